@@ -1,0 +1,40 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace plaindoc {
+
+// Every error Plaindoc reports. The message is the exact text shown to the user;
+// the front end adds the full stop.
+class PlaindocError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The message of an I/O check code (e.g. 2 gives "File not found").
+std::string IoMessage(int code);
+
+// A failed file operation: the error code of the runtime's I/O check and its message.
+class IoError : public PlaindocError {
+ public:
+  explicit IoError(int code) : IoError(code, IoMessage(code)) {}
+  IoError(int code, std::string message) : PlaindocError(message), code_(code) {}
+  int code() const { return code_; }
+
+ private:
+  int code_;
+};
+
+// The code of the I/O check for an errno value (e.g. ENOENT gives 2); an errno
+// with no code of its own is its own code.
+int IoCodeFromErrno(int err);
+
+// The I/O check's error for the errno left by a failed system call.
+IoError IoErrorFromErrno(int err);
+
+// I/O check codes that do not come from errno.
+inline constexpr int kReadBeyondEnd = 100;
+inline constexpr int kDiskFull = 101;
+
+}  // namespace plaindoc

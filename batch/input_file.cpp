@@ -1,0 +1,58 @@
+#include "batch/input_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "batch/errors.h"
+
+namespace plaindoc {
+
+InputFile::InputFile(const std::string& path) : owned_(true) {
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) throw IoErrorFromErrno(errno);
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) {
+    const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    ::close(fd_);
+    throw IoErrorFromErrno(err);
+  }
+}
+
+InputFile InputFile::FromDescriptor(int fd) { return InputFile(fd, false); }
+
+InputFile::InputFile(InputFile&& other) noexcept : fd_(other.fd_), owned_(other.owned_) {
+  other.fd_ = -1;
+}
+
+InputFile::~InputFile() {
+  if (owned_ && fd_ >= 0) ::close(fd_);
+}
+
+std::int64_t InputFile::Size() const {
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) throw IoErrorFromErrno(errno);
+  return st.st_size;
+}
+
+void InputFile::ReadWhole(std::span<char> into) {
+  if (ReadUpTo(into) < into.size()) throw IoError(kReadBeyondEnd);
+}
+
+std::size_t InputFile::ReadUpTo(std::span<char> into) {
+  std::size_t done = 0;
+  while (done < into.size()) {
+    const ssize_t n = ::read(fd_, into.data() + done, into.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw IoErrorFromErrno(errno);
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return done;
+}
+
+}  // namespace plaindoc

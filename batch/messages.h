@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace plaindoc {
+
+// The application's title: the window caption and the caption of error boxes.
+inline constexpr std::string_view kAppTitle = "Plaindoc v1.2/32-bit";
+
+// The maker's home page, named by the too-large message and the About box.
+inline constexpr std::string_view kHomePage = "https://plaindoc.example.org/";
+
+// The text shown for a file larger than MaxFileSize; its two lines are joined by CR LF.
+inline std::string TooLargeMessage() {
+  return "This file is larger than 409600 bytes and cannot be converted. \r\n"
+         "Contact the author and ask for a better version! " +
+         std::string(kHomePage);
+}
+
+}  // namespace plaindoc

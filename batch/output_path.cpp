@@ -1,0 +1,20 @@
+#include "batch/output_path.h"
+
+namespace plaindoc {
+
+std::string OutputName(std::string_view name, std::string_view type) {
+  const std::size_t dot = name.rfind('.');
+  std::string out(name.substr(0, dot == std::string_view::npos ? name.size() : dot));
+  out += '.';
+  out += type;
+  return out;
+}
+
+std::string OutputPath(std::string_view dir, std::string_view name, std::string_view type) {
+  std::string path(dir);
+  if (!path.empty() && path.back() != '/') path += '/';
+  path += OutputName(name, type);
+  return path;
+}
+
+}  // namespace plaindoc

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace plaindoc {
+
+// The output name of an input name: everything after its last "." is replaced by
+// the output type ("a.b.htm" gives "a.b.txt"). A name without "." gets "." and the
+// type ("README" gives "README.txt").
+std::string OutputName(std::string_view name, std::string_view type);
+
+// The output file of input `name` in directory `dir`, with "/" between them unless
+// `dir` already ends with one; an empty `dir` is the current directory.
+std::string OutputPath(std::string_view dir, std::string_view name, std::string_view type);
+
+}  // namespace plaindoc

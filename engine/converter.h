@@ -1,0 +1,118 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/engine_host.h"
+#include "engine/output_lines.h"
+
+namespace plaindoc {
+
+// The largest file, in bytes, that is converted; also the size of FileBuffer.
+inline constexpr std::int32_t MaxFileSize = 409600;
+
+// A position in FileBuffer, counted from 0. Every rule returns the position of the
+// last byte it consumed; the next step starts one byte later.
+using Pos = std::int32_t;
+
+// The per-file state of the engine, reset before every file.
+struct ConversionState {
+  std::string CurrentLine;    // the output line being assembled
+  bool InPre = false;         // inside a preformatted block
+  bool LastWasSpace = false;  // a collapsed space was the last byte added to CurrentLine
+  std::string ListStack;      // open list levels, innermost last (see ListItem)
+};
+
+// Converts the bytes of one file into output lines. Owns the buffer the file is read
+// into, the lines produced and all per-file state; knows nothing of files, windows
+// or threads. Drive it with Reset, fill FileBuffer(), then ScanDocument(size).
+class Converter {
+ public:
+  explicit Converter(EngineHost& host);
+
+  // Clears ConversionState, CentreLines and OutputLines for the next file. The
+  // buffer is left as it is: only the bytes below the next size are ever read.
+  void Reset();
+
+  // The MaxFileSize bytes that the next file is read into.
+  std::span<char> FileBuffer() { return {file_buffer_.get(), MaxFileSize}; }
+
+  // Resets and copies `data` (at most MaxFileSize bytes) into the buffer; returns
+  // its size. For callers that already hold the file in memory.
+  std::int32_t Load(std::string_view data);
+
+  // Scans FileBuffer positions 0..size-1 once and leaves every line in Lines().
+  void ScanDocument(std::int32_t size);
+
+  const OutputLines& Lines() const { return output_lines_; }
+  const ConversionState& State() const { return state_; }
+  bool CentreLines() const { return centre_lines_; }
+
+  // Line breaker.
+  // Cuts one line of at most LineLength bytes off the front of `text`, breaking at
+  // the last space that fits, centres it when CentreLines is set, appends it to the
+  // output and returns the rest: always a suffix of `text`.
+  std::string_view WriteThisLine(std::string_view text);
+  // Writes all of CurrentLine as lines; nothing when it is empty.
+  void FlushCurrentLine();
+  // `count` copies of `ch`; empty for a count of 0 or less.
+  static std::string RepeatChar(char ch, std::int32_t count);
+
+  // The rules the scanner calls. Each returns the position of the last byte consumed.
+  Pos ApplyTagRules(std::string_view TagText, std::string_view RawTagText, Pos TagEnd);
+  Pos RenderLink(std::string_view TagText, std::string_view RawTagText, Pos TagEnd);
+  Pos ApplyReferenceRules(Pos p);
+
+ private:
+  // Markup scanner.
+  Pos TakeStep(Pos p);
+  Pos CollectTag(Pos p);
+  Pos LineBreakInPre(Pos p);
+  void WrapCurrentLine();
+
+  // Line breaker helpers.
+  // CurrentLine := WriteThisLine(CurrentLine).
+  void WriteCurrentLine();
+  // Drops the front of CurrentLine so that `rest`, a suffix of it, remains.
+  void KeepRemainder(std::string_view rest);
+
+  // Tag rule actions.
+  void Break();
+  void RuledLine();
+  void ListItem();
+  void Pop();
+
+  // Link rendering helpers.
+  Pos FindLinkEnd(Pos from);
+
+  // Character reference helpers.
+  void AppendNumericReference(std::string_view text);
+  void AppendNamedReference(std::string_view name);
+
+  EngineHost& host_;
+
+  // The file being converted, at positions 0..size_-1; never cleared.
+  std::unique_ptr<char[]> file_buffer_;
+  std::int32_t size_ = 0;
+
+  // What the file has produced so far and the state that decides what comes next.
+  OutputLines output_lines_;
+  ConversionState state_;
+  bool centre_lines_ = false;
+
+  // Scratch for one tag's text, kept to avoid an allocation per tag.
+  std::string raw_tag_text_;
+  std::string tag_text_;
+
+  // The last search for a link's end tag: from link_search_from_, the first end tag
+  // is at link_end_ (or none when -1). The scan only moves forward, so a later
+  // search that starts at or before that end tag has the same answer; this keeps
+  // a file full of unclosed links linear.
+  Pos link_search_from_ = -1;
+  Pos link_end_ = -1;
+};
+
+}  // namespace plaindoc

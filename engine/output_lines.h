@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plaindoc {
+
+// The finished lines of one file, in order, without line ends. The bytes of all
+// lines share one buffer, so clearing keeps the memory for the next file.
+class OutputLines {
+ public:
+  void Append(std::string_view line) { AppendPadded(0, line); }
+
+  // Appends one line made of `pad` spaces followed by `line`.
+  void AppendPadded(std::size_t pad, std::string_view line) {
+    bytes_.append(pad, ' ');
+    bytes_.append(line);
+    ends_.push_back(bytes_.size());
+  }
+
+  void Clear() {
+    bytes_.clear();
+    ends_.clear();
+  }
+
+  std::size_t size() const { return ends_.size(); }
+  bool empty() const { return ends_.empty(); }
+
+  std::string_view operator[](std::size_t i) const {
+    const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
+    return std::string_view(bytes_).substr(begin, ends_[i] - begin);
+  }
+
+  // Every line's bytes run together, for callers that add their own line ends.
+  std::string_view Bytes() const { return bytes_; }
+
+ private:
+  std::string bytes_;
+  std::vector<std::size_t> ends_;
+};
+
+}  // namespace plaindoc
