@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace plaindoc::cli {
+
+struct Options {
+  int line_length = 79;
+  std::string type = "txt";
+  bool to_stdout = false;
+  std::vector<std::string> files;  // "-" is standard input
+};
+
+// What the command line asks for, or the exit status to end with at once: 0 after
+// --help or --version, 2 after a usage error (both already printed).
+struct ParsedCommandLine {
+  Options options;
+  std::optional<int> exit_status;
+};
+
+ParsedCommandLine ParseCommandLine(int argc, char** argv);
+
+}  // namespace plaindoc::cli
