@@ -1,0 +1,33 @@
+// Whole documents against their expected output files, byte for byte.
+#include <gtest/gtest.h>
+
+#include "batch/output_file.h"
+#include "temp_dir.h"
+#include "test_host.h"
+
+namespace plaindoc::testing {
+namespace {
+
+struct Golden {
+  const char* name;  // NAME.html converts to NAME.txt
+  int line_length;
+};
+
+class GoldenDocument : public ::testing::TestWithParam<Golden> {};
+
+TEST_P(GoldenDocument, ConvertsToItsExpectedFile) {
+  const std::string base = std::string(PLAINDOC_GOLDEN_DIR) + "/" + GetParam().name;
+  TestHost host(GetParam().line_length);
+  Converter converter(host);
+  converter.ScanDocument(converter.Load(ReadFile(base + ".html")));
+  const std::string expected = ReadFile(base + ".txt");
+  const std::string actual = FormatOutput(converter.Lines());
+  EXPECT_EQ(actual, expected) << "expected:\n" << Visible(expected) << "\nactual:\n" << Visible(actual);
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, GoldenDocument,
+                         ::testing::Values(Golden{"sample", 79}, Golden{"features", 40}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace plaindoc::testing
