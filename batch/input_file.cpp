@@ -27,8 +27,11 @@ InputFile::InputFile(InputFile&& other) noexcept : fd_(other.fd_), owned_(other.
   other.fd_ = -1;
 }
 
-InputFile::~InputFile() {
+InputFile::~InputFile() { Close(); }
+
+void InputFile::Close() {
   if (owned_ && fd_ >= 0) ::close(fd_);
+  fd_ = -1;
 }
 
 std::int64_t InputFile::Size() const {

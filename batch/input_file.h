@@ -17,6 +17,9 @@ class InputFile {
   InputFile& operator=(InputFile&&) = delete;
   ~InputFile();
 
+  // Closes the file before the object goes.
+  void Close();
+
   // The file's length in bytes, as it is now.
   std::int64_t Size() const;
 

@@ -10,11 +10,15 @@ std::string OutputName(std::string_view name, std::string_view type) {
   return out;
 }
 
-std::string OutputPath(std::string_view dir, std::string_view name, std::string_view type) {
+std::string JoinPath(std::string_view dir, std::string_view name) {
   std::string path(dir);
   if (!path.empty() && path.back() != '/') path += '/';
-  path += OutputName(name, type);
+  path += name;
   return path;
+}
+
+std::string OutputPath(std::string_view dir, std::string_view name, std::string_view type) {
+  return JoinPath(dir, OutputName(name, type));
 }
 
 }  // namespace plaindoc

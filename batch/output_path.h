@@ -10,8 +10,11 @@ namespace plaindoc {
 // type ("README" gives "README.txt").
 std::string OutputName(std::string_view name, std::string_view type);
 
-// The output file of input `name` in directory `dir`, with "/" between them unless
-// `dir` already ends with one; an empty `dir` is the current directory.
+// `name` inside directory `dir`, with "/" between them unless `dir` already ends
+// with one; an empty `dir` is the current directory.
+std::string JoinPath(std::string_view dir, std::string_view name);
+
+// The output file of input `name` in directory `dir` (joined as by JoinPath).
 std::string OutputPath(std::string_view dir, std::string_view name, std::string_view type);
 
 }  // namespace plaindoc

@@ -4,54 +4,56 @@
 
 #include "batch/input_file.h"
 #include "batch/output_file.h"
-#include "batch/output_path.h"
 
 namespace plaindoc::cli {
 
-FileConverter::FileConverter(const Options& options) : options_(options), converter_(*this) {}
+namespace {
+
+// A fixed line length, no progress and no cancel, for standard input.
+class StreamHost : public EngineHost {
+ public:
+  explicit StreamHost(int line_length) : line_length_(line_length) {}
+  int LineLength() override { return line_length_; }
+  void ProgressStep(std::int32_t) override {}
+  bool CancelRequested() override { return false; }
+
+ private:
+  int line_length_;
+};
+
+}  // namespace
+
+FileConverter::FileConverter(const Options& options)
+    : options_(options), front_end_(options), run_(front_end_) {
+  if (options_.to_stdout) {
+    run_.SetOutputSink(
+        [](const std::string&, const OutputLines& lines) { WriteOutput(STDOUT_FILENO, lines); });
+  }
+}
 
 FileConverter::Outcome FileConverter::Convert(const std::string& file) {
   if (file == "-") return ConvertStandardInput();
-  converter_.Reset();
-  std::int32_t size = 0;
-  {
-    InputFile input(file);
-    const std::int64_t length = input.Size();
-    if (length > MaxFileSize) return Outcome::kTooLarge;
-    size = static_cast<std::int32_t>(length);
-    input.ReadWhole(converter_.FileBuffer().first(static_cast<std::size_t>(size)));
-  }
-  converter_.ScanDocument(size);
-  bytes_done_ += size;
-  Save(file);
+  front_end_.Select(file);
+  run_.OpenButtonClick();
+  if (front_end_.refused()) return Outcome::kTooLarge;
+  bytes_done_ += run_.FinishedBytes();
   return Outcome::kConverted;
 }
 
 // A stream has no size beforehand: one byte more than the limit tells a refusal.
 FileConverter::Outcome FileConverter::ConvertStandardInput() {
-  converter_.Reset();
+  StreamHost host(options_.line_length);
+  Converter converter(host);
   InputFile input = InputFile::FromDescriptor(STDIN_FILENO);
-  const std::size_t size = input.ReadUpTo(converter_.FileBuffer());
+  const std::size_t size = input.ReadUpTo(converter.FileBuffer());
   if (size == static_cast<std::size_t>(MaxFileSize)) {
     char extra = 0;
     if (input.ReadUpTo({&extra, 1}) != 0) return Outcome::kTooLarge;
   }
-  converter_.ScanDocument(static_cast<std::int32_t>(size));
+  converter.ScanDocument(static_cast<std::int32_t>(size));
   bytes_done_ += static_cast<std::int64_t>(size);
-  WriteOutput(STDOUT_FILENO, converter_.Lines());
+  WriteOutput(STDOUT_FILENO, converter.Lines());
   return Outcome::kConverted;
-}
-
-// Next to its input, named by the same rule as the window's outputs.
-void FileConverter::Save(const std::string& file) {
-  if (options_.to_stdout) {
-    WriteOutput(STDOUT_FILENO, converter_.Lines());
-    return;
-  }
-  const std::size_t slash = file.rfind('/');
-  const std::string dir = slash == std::string::npos ? "" : file.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? file : file.substr(slash + 1);
-  SaveOutputFile(OutputPath(dir, name, options_.type), converter_.Lines());
 }
 
 }  // namespace plaindoc::cli

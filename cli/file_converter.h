@@ -1,17 +1,19 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "batch/conversion_run.h"
 #include "cli/options.h"
-#include "engine/converter.h"
-#include "engine/engine_host.h"
+#include "cli/terminal_front_end.h"
 
 namespace plaindoc::cli {
 
-// Converts files one at a time with one reusable converter, the way the window's
-// run converts each selected file: same engine, size limit, output name and format.
-class FileConverter : private EngineHost {
+// Converts the command line's files one at a time, each in a run of its own so that
+// a failed file does not stop the others: same run, engine, size limit, output
+// name and format as the window.
+class FileConverter {
  public:
   explicit FileConverter(const Options& options);
 
@@ -25,15 +27,11 @@ class FileConverter : private EngineHost {
   std::int64_t bytes_done() const { return bytes_done_; }
 
  private:
-  int LineLength() override { return options_.line_length; }
-  void ProgressStep(std::int32_t) override {}
-  bool CancelRequested() override { return false; }
-
   Outcome ConvertStandardInput();
-  void Save(const std::string& file);
 
   const Options& options_;
-  Converter converter_;
+  TerminalFrontEnd front_end_;
+  ConversionRun run_;
   std::int64_t bytes_done_ = 0;
 };
 

@@ -1,0 +1,132 @@
+#include "batch/conversion_run.h"
+
+#include <algorithm>
+
+#include "batch/input_file.h"
+#include "batch/messages.h"
+#include "batch/output_file.h"
+#include "batch/output_path.h"
+
+namespace plaindoc {
+
+namespace {
+
+// Runs the end-of-run steps however the run ends, before an error goes on.
+class EndOfRunGuard {
+ public:
+  explicit EndOfRunGuard(std::function<void()> end) : end_(std::move(end)) {}
+  EndOfRunGuard(const EndOfRunGuard&) = delete;
+  EndOfRunGuard& operator=(const EndOfRunGuard&) = delete;
+  ~EndOfRunGuard() { end_(); }
+
+ private:
+  std::function<void()> end_;
+};
+
+std::int32_t StepOf(std::int64_t bytes) { return static_cast<std::int32_t>(std::max<std::int64_t>(bytes / 100, 1)); }
+
+}  // namespace
+
+ConversionRun::ConversionRun(RunFrontEnd& front_end)
+    : front_end_(front_end), converter_(*this), sink_(SaveOutputFile) {}
+
+void ConversionRun::OpenButtonClick() {
+  const std::string dir = front_end_.Directory();
+  const std::vector<std::string> names = front_end_.SelectedNames();
+  if (names.empty()) return;
+
+  EnterConvertingState();
+  const EndOfRunGuard guard([this] { EndOfRun(); });
+
+  const std::int64_t total_bytes = MeasureSelectedFiles(dir, names);
+  total_step_ = StepOf(total_bytes);
+  finished_bytes_ = 0;
+  front_end_.SetTotalProgress(0);
+
+  for (const std::string& name : names) {
+    // A refused file goes straight on to the next one; only a converted file's end
+    // looks at the cancel.
+    if (ConvertFile(dir, name) && cancel_requested_) break;
+  }
+}
+
+void ConversionRun::ExitButtonClick() {
+  if (converting_) {
+    cancel_requested_ = true;
+  } else {
+    front_end_.CloseWindow();
+  }
+}
+
+void ConversionRun::EnterConvertingState() {
+  converting_ = true;
+  front_end_.SetButtonEnabled(RunButton::kOpen, false);
+  front_end_.SetExitButton("&Cancel", "Cancels conversion process");
+  front_end_.SetButtonEnabled(RunButton::kAbout, false);
+  front_end_.SetButtonEnabled(RunButton::kFont, false);
+  front_end_.SetBusyCursor(true);
+}
+
+void ConversionRun::EndOfRun() {
+  front_end_.SetCaption(kAppTitle);
+  front_end_.SetFileProgress(0);
+  front_end_.SetTotalProgress(0);
+  front_end_.SetButtonEnabled(RunButton::kOpen, true);
+  front_end_.SetExitButton("E&xit", "Exits the program");
+  front_end_.SetButtonEnabled(RunButton::kAbout, true);
+  front_end_.SetButtonEnabled(RunButton::kFont, true);
+  front_end_.SetBusyCursor(false);
+  converting_ = false;
+  cancel_requested_ = false;
+  front_end_.Beep();
+}
+
+// The sizes of the files that will be converted, for the total bar. Every selected
+// file is opened once; one that cannot be opened ends the run here.
+std::int64_t ConversionRun::MeasureSelectedFiles(const std::string& dir,
+                                                 const std::vector<std::string>& names) {
+  std::int64_t total = 0;
+  for (const std::string& name : names) {
+    const std::int64_t size = InputFile(JoinPath(dir, name)).Size();
+    if (size <= MaxFileSize) total += size;
+  }
+  return total;
+}
+
+bool ConversionRun::ConvertFile(const std::string& dir, const std::string& name) {
+  converter_.Reset();
+  front_end_.SetCaption(name + " - " + std::string(kAppTitle));
+  InputFile input(JoinPath(dir, name));
+  const std::int64_t length = input.Size();
+  if (length > MaxFileSize) {
+    input.Close();
+    front_end_.SetBusyCursor(false);
+    front_end_.ShowTooLarge(name, TooLargeMessage());
+    front_end_.Repaint();
+    front_end_.SetBusyCursor(true);
+    return false;
+  }
+  const auto size = static_cast<std::int32_t>(length);
+  file_step_ = StepOf(size);
+  shown_file_position_ = 0;
+  front_end_.SetFileProgress(0);
+  input.ReadWhole(converter_.FileBuffer().first(static_cast<std::size_t>(size)));
+  converter_.ScanDocument(size);
+  finished_bytes_ += size;
+  input.Close();
+  sink_(OutputPath(dir, name, front_end_.OutputType()), converter_.Lines());
+  return true;
+}
+
+// Moves the bars, and services the front end, only when the file bar moves: about
+// 100 times per file whatever its size.
+void ConversionRun::ProgressStep(std::int32_t q) {
+  const std::int32_t f = q / file_step_;
+  if (f <= shown_file_position_) return;
+  shown_file_position_ = f;
+  front_end_.SetFileProgress(f);
+  front_end_.SetTotalProgress(static_cast<int>((finished_bytes_ + q) / total_step_));
+  front_end_.ProcessPendingInput();
+}
+
+}  // namespace plaindoc

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plaindoc {
+
+// The buttons that a run disables while it converts.
+enum class RunButton { kOpen, kAbout, kFont };
+
+// What a conversion run needs from its front end, the window or a terminal. The run
+// calls these in a fixed order and from its own thread only; none of them may throw.
+class RunFrontEnd {
+ public:
+  virtual ~RunFrontEnd() = default;
+
+  // The snapshot a run works from, taken once when it starts: the directory that the
+  // file list shows and the names selected in it, in list order. No names: the run
+  // does nothing at all.
+  virtual std::string Directory() = 0;
+  virtual std::vector<std::string> SelectedNames() = 0;
+
+  // The output type, read afresh when each file's output is saved.
+  virtual std::string OutputType() = 0;
+
+  // The line length in force, 32..250, read at every use by the engine.
+  virtual int LineLength() = 0;
+
+  // The converting state and its end.
+  virtual void SetButtonEnabled(RunButton button, bool enabled) = 0;
+  virtual void SetExitButton(std::string_view caption, std::string_view hint) = 0;
+  virtual void SetBusyCursor(bool busy) = 0;
+  virtual void SetCaption(std::string_view caption) = 0;
+
+  // Positions of the file and total bars, whose range is 0..100; a value above 100
+  // shows as full.
+  virtual void SetFileProgress(int position) = 0;
+  virtual void SetTotalProgress(int position) = 0;
+
+  // The modal message for a file over the size limit, captioned with its name;
+  // returns when the user has closed it.
+  virtual void ShowTooLarge(std::string_view name, std::string_view message) = 0;
+
+  // Repaints the window at once.
+  virtual void Repaint() = 0;
+
+  // The information beep at the end of every run.
+  virtual void Beep() = 0;
+
+  // Handles pending input. A press of Cancel reaches ConversionRun::ExitButtonClick
+  // in here.
+  virtual void ProcessPendingInput() = 0;
+
+  // Closes the window: what Exit does when no run is under way.
+  virtual void CloseWindow() = 0;
+};
+
+}  // namespace plaindoc

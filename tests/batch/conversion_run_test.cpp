@@ -1,0 +1,254 @@
+#include "batch/conversion_run.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "batch/errors.h"
+#include "batch/recording_front_end.h"
+#include "temp_dir.h"
+
+namespace plaindoc::testing {
+namespace {
+
+using Events = std::vector<std::string>;
+
+const Events kConvertingState = {
+    "open off", "exit &Cancel / Cancels conversion process", "about off", "font off",
+    "cursor busy"};
+const Events kEndOfRun = {"caption Plaindoc v1.2/32-bit",
+                          "file bar 0",
+                          "total bar 0",
+                          "open on",
+                          "exit E&xit / Exits the program",
+                          "about on",
+                          "font on",
+                          "cursor default",
+                          "beep"};
+
+// A page of words that converts to many lines, `size` bytes long.
+std::string Page(std::size_t size, char letter = 'w') {
+  std::string text;
+  while (text.size() < size) text += std::string(7, letter) + ' ';
+  text.resize(size);
+  return text;
+}
+
+class ConversionRunTest : public ::testing::Test {
+ protected:
+  ConversionRunTest() : run_(front_) { front_.directory = dir_.path().string(); }
+
+  void Write(std::string_view name, std::string_view bytes) { WriteFile(dir_ / name, bytes); }
+  std::string Read(std::string_view name) const { return ReadFile(dir_ / name); }
+  bool Exists(std::string_view name) const { return std::filesystem::exists(dir_ / name); }
+
+  // The recorded events without the progress of the bars and the captions of files.
+  Events StateEvents() const {
+    Events out;
+    for (const std::string& e : front_.events) {
+      if (!e.starts_with("caption ") || e == "caption Plaindoc v1.2/32-bit") out.push_back(e);
+    }
+    return out;
+  }
+
+  TempDir dir_;
+  RecordingFrontEnd front_;
+  ConversionRun run_;
+};
+
+TEST_F(ConversionRunTest, NothingSelectedDoesNothingAtAll) {
+  front_.names = {};
+  run_.OpenButtonClick();
+  EXPECT_TRUE(front_.events.empty());
+  EXPECT_FALSE(run_.Converting());
+}
+
+TEST_F(ConversionRunTest, ConvertsEachSelectedFileInOrderAndRestoresTheFrontEnd) {
+  Write("b.htm", "<h1>B</h1>");
+  Write("a.html", "a");
+  front_.names = {"b.htm", "a.html"};
+  run_.OpenButtonClick();
+
+  EXPECT_EQ(Read("b.txt"), "-===B===-\r\n");
+  EXPECT_EQ(Read("a.txt"), "a\r\n");
+  Events expected = kConvertingState;
+  expected.push_back("total bar 0");
+  for (int i = 0; i < 2; ++i) expected.push_back("file bar 0");
+  expected.insert(expected.end(), kEndOfRun.begin(), kEndOfRun.end());
+  EXPECT_EQ(StateEvents(), expected);
+  EXPECT_EQ(front_.Matching("caption "),
+            (Events{"caption b.htm - Plaindoc v1.2/32-bit", "caption a.html - Plaindoc v1.2/32-bit",
+                    "caption Plaindoc v1.2/32-bit"}));
+  EXPECT_FALSE(run_.Converting());
+}
+
+TEST_F(ConversionRunTest, BarsMoveAboutAHundredTimesPerFileAndServiceTheFrontEnd) {
+  Write("one.htm", Page(10000));
+  Write("two.htm", Page(10000));
+  front_.names = {"one.htm", "two.htm"};
+  run_.OpenButtonClick();
+  // Each file's bar climbs from 1 to 100 once: 100 moves, 100 services.
+  EXPECT_EQ(front_.serviced, 200);
+  EXPECT_EQ(front_.file_bar[1], 1);
+  EXPECT_EQ(*std::max_element(front_.file_bar.begin(), front_.file_bar.end()), 100);
+  // The total bar reaches half way with the first file and the end with the second.
+  EXPECT_GE(*std::max_element(front_.total_bar.begin(), front_.total_bar.end()), 100);
+  EXPECT_TRUE(std::is_sorted(front_.total_bar.begin() + 1, front_.total_bar.end() - 1));
+}
+
+TEST_F(ConversionRunTest, FilesUnderAHundredBytesDoNotDivideByZero) {
+  Write("tiny.htm", "x");
+  Write("empty.htm", "");
+  front_.names = {"tiny.htm", "empty.htm"};
+  run_.OpenButtonClick();
+  EXPECT_EQ(Read("tiny.txt"), "x\r\n");
+  EXPECT_EQ(Read("empty.txt"), "");
+}
+
+TEST_F(ConversionRunTest, CancelInTheThirdOfFiveFiles) {
+  const std::string page = Page(20000);
+  for (const char* name : {"1.htm", "2.htm", "3.htm", "4.htm", "5.htm"}) Write(name, page);
+  Write("5.txt", "older output");
+  front_.names = {"1.htm", "2.htm", "3.htm", "4.htm", "5.htm"};
+  std::string whole;
+  front_.on_input = [&] {
+    if (front_.caption.starts_with("3.htm") && front_.file_bar.back() == 50) run_.ExitButtonClick();
+  };
+  run_.OpenButtonClick();
+
+  whole = Read("1.txt");
+  EXPECT_EQ(Read("2.txt"), whole);
+  const std::string partial = Read("3.txt");
+  EXPECT_GT(partial.size(), whole.size() / 3);
+  EXPECT_LT(partial.size(), whole.size() * 2 / 3);
+  EXPECT_EQ(whole.compare(0, partial.size() - 2, partial, 0, partial.size() - 2), 0);
+  EXPECT_FALSE(Exists("4.txt"));
+  EXPECT_EQ(Read("5.txt"), "older output");
+  EXPECT_TRUE(front_.Matching("too large").empty());
+  EXPECT_EQ(front_.events.back(), "beep");
+  EXPECT_FALSE(run_.Converting());
+  // The next Exit closes the window again.
+  run_.ExitButtonClick();
+  EXPECT_EQ(front_.events.back(), "close");
+}
+
+TEST_F(ConversionRunTest, TooLargeFileGetsItsMessageAndTheRunGoesOn) {
+  Write("big.htm", std::string(409601, 'x'));
+  Write("limit.htm", std::string(409600, 'x'));
+  front_.names = {"big.htm", "limit.htm"};
+  bool cancelled_in_second = false;
+  front_.on_input = [&] {
+    // After the refusal Exit still cancels rather than closing the window.
+    if (!cancelled_in_second) run_.ExitButtonClick();
+    cancelled_in_second = true;
+  };
+  run_.OpenButtonClick();
+
+  EXPECT_FALSE(Exists("big.txt"));
+  EXPECT_TRUE(Exists("limit.txt"));
+  EXPECT_EQ(front_.too_large_message,
+            "This file is larger than 409600 bytes and cannot be converted. \r\n"
+            "Contact the author and ask for a better version! https://plaindoc.example.org/");
+  const Events box = {"caption big.htm - Plaindoc v1.2/32-bit", "cursor default",
+                      "too large big.htm", "repaint", "cursor busy"};
+  auto at = std::search(front_.events.begin(), front_.events.end(), box.begin(), box.end());
+  EXPECT_NE(at, front_.events.end());
+  EXPECT_TRUE(front_.Matching("close").empty());
+  // The refused file does not count in the total: the bar runs over the second alone.
+  EXPECT_EQ(front_.total_bar[1], 1);
+}
+
+TEST_F(ConversionRunTest, EveryFileTooLargeStillEndsTheRun) {
+  Write("a.htm", std::string(409601, 'a'));
+  Write("b.htm", std::string(500000, 'b'));
+  front_.names = {"a.htm", "b.htm"};
+  run_.OpenButtonClick();
+  EXPECT_EQ(front_.Matching("too large"), (Events{"too large a.htm", "too large b.htm"}));
+  EXPECT_EQ(front_.events.back(), "beep");
+  EXPECT_FALSE(Exists("a.txt") || Exists("b.txt"));
+}
+
+TEST_F(ConversionRunTest, AnErrorEndsTheRunAfterTheEndOfRunSteps) {
+  Write("first.htm", "first");
+  Write("second.htm", "second");
+  Write("third.htm", "third");
+  front_.names = {"first.htm", "second.htm", "third.htm"};
+  // The second file vanishes while the first converts.
+  front_.on_input = [&] { std::filesystem::remove(dir_ / "second.htm"); };
+  Write("first.htm", Page(1000));
+  try {
+    run_.OpenButtonClick();
+    ADD_FAILURE() << "no error";
+  } catch (const IoError& e) {
+    EXPECT_STREQ(e.what(), "File not found");
+    EXPECT_EQ(front_.events.back(), "beep");  // reported only after the end of the run
+    EXPECT_FALSE(run_.Converting());
+  }
+  EXPECT_TRUE(Exists("first.txt"));
+  EXPECT_FALSE(Exists("third.txt"));
+}
+
+TEST_F(ConversionRunTest, AMissingFileEndsTheRunInItsFirstPass) {
+  Write("present.htm", "here");
+  front_.names = {"present.htm", "missing.htm"};
+  EXPECT_THROW(run_.OpenButtonClick(), IoError);
+  EXPECT_FALSE(Exists("present.txt"));
+  EXPECT_EQ(front_.Matching("caption "), (Events{"caption Plaindoc v1.2/32-bit"}));
+}
+
+TEST_F(ConversionRunTest, AReadOnlyOutputEndsTheRunAndKeepsEarlierOutputs) {
+  Write("a.htm", "a");
+  Write("b.htm", "b");
+  Write("c.htm", "c");
+  Write("b.txt", "locked");
+  std::filesystem::permissions(dir_ / "b.txt", std::filesystem::perms::owner_read);
+  front_.names = {"a.htm", "b.htm", "c.htm"};
+  try {
+    run_.OpenButtonClick();
+    ADD_FAILURE() << "no error";
+  } catch (const PlaindocError& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot create file " + (dir_ / "b.txt"));
+  }
+  EXPECT_EQ(Read("a.txt"), "a\r\n");
+  EXPECT_EQ(Read("b.txt"), "locked");
+  EXPECT_FALSE(Exists("c.txt"));
+}
+
+TEST_F(ConversionRunTest, OutputTypeIsReadWhenEachOutputIsSaved) {
+  Write("a.htm", Page(500));
+  Write("b.htm", "b");
+  front_.names = {"a.htm", "b.htm"};
+  front_.on_input = [&] { front_.output_type = "text"; };
+  run_.OpenButtonClick();
+  EXPECT_TRUE(Exists("a.text"));
+  EXPECT_TRUE(Exists("b.text"));
+  EXPECT_FALSE(Exists("a.txt"));
+}
+
+TEST_F(ConversionRunTest, LineLengthChangesApplyFromTheNextStep) {
+  Write("a.htm", Page(2000));
+  front_.names = {"a.htm"};
+  front_.line_length = 32;
+  front_.on_input = [&] {
+    if (front_.file_bar.back() == 50) front_.line_length = 250;
+  };
+  run_.OpenButtonClick();
+  const std::string out = Read("a.txt");
+  EXPECT_LE(out.find("\r\n"), 32u);
+  std::size_t longest = 0;
+  for (std::size_t at = 0, next; (next = out.find("\r\n", at)) != std::string::npos; at = next + 2) {
+    longest = std::max(longest, next - at);
+  }
+  EXPECT_GT(longest, 200u);
+}
+
+TEST_F(ConversionRunTest, OutputTypeEqualToTheExtensionReplacesTheInput) {
+  Write("page.htm", "<b>x</b>");
+  front_.names = {"page.htm"};
+  front_.output_type = "htm";
+  run_.OpenButtonClick();
+  EXPECT_EQ(Read("page.htm"), "_x_\r\n");
+}
+
+}  // namespace
+}  // namespace plaindoc::testing
