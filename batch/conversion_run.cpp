@@ -23,7 +23,9 @@ class EndOfRunGuard {
   std::function<void()> end_;
 };
 
-std::int32_t StepOf(std::int64_t bytes) { return static_cast<std::int32_t>(std::max<std::int64_t>(bytes / 100, 1)); }
+std::int32_t StepOf(std::int64_t bytes) {
+  return static_cast<std::int32_t>(std::max<std::int64_t>(bytes / 100, 1));
+}
 
 }  // namespace
 

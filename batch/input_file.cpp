@@ -21,13 +21,17 @@ InputFile::InputFile(const std::string& path) : owned_(true) {
   }
 }
 
-InputFile InputFile::FromDescriptor(int fd) { return InputFile(fd, false); }
+InputFile InputFile::FromDescriptor(int fd) {
+  return InputFile(fd, false);
+}
 
 InputFile::InputFile(InputFile&& other) noexcept : fd_(other.fd_), owned_(other.owned_) {
   other.fd_ = -1;
 }
 
-InputFile::~InputFile() { Close(); }
+InputFile::~InputFile() {
+  Close();
+}
 
 void InputFile::Close() {
   if (owned_ && fd_ >= 0) ::close(fd_);

@@ -64,6 +64,8 @@ void SaveOutputFile(const std::string& path, const OutputLines& lines) {
   if (::close(fd.release()) != 0) throw PlaindocError("Stream write error");
 }
 
-void WriteOutput(int fd, const OutputLines& lines) { WriteAll(fd, FormatOutput(lines)); }
+void WriteOutput(int fd, const OutputLines& lines) {
+  WriteAll(fd, FormatOutput(lines));
+}
 
 }  // namespace plaindoc

@@ -23,8 +23,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
   app.add_option("-t,--type", options.type, "Output file type, the extension of the outputs")
       ->capture_default_str();
   app.add_flag("--stdout", options.to_stdout, "Write every output to standard output");
-  app.add_option("FILE", options.files, "HTML files to convert; - for standard input")
-      ->required();
+  app.add_option("FILE", options.files, "HTML files to convert; - for standard input")->required();
 
   try {
     app.parse(argc, argv);

@@ -14,7 +14,9 @@ namespace {
 
 constexpr Pos kLongestReach = 8;  // the ";" may stand at most this far after the "&"
 
-bool IsBlank(char c) { return c == ' ' || c == 13 || c == 10; }
+bool IsBlank(char c) {
+  return c == ' ' || c == 13 || c == 10;
+}
 
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(),

@@ -36,7 +36,9 @@ std::string Converter::RepeatChar(char ch, std::int32_t count) {
   return std::string(static_cast<std::size_t>(std::max(count, 0)), ch);
 }
 
-void Converter::WriteCurrentLine() { KeepRemainder(WriteThisLine(state_.CurrentLine)); }
+void Converter::WriteCurrentLine() {
+  KeepRemainder(WriteThisLine(state_.CurrentLine));
+}
 
 void Converter::KeepRemainder(std::string_view rest) {
   state_.CurrentLine.erase(0, state_.CurrentLine.size() - rest.size());

@@ -14,9 +14,9 @@ namespace {
 constexpr char kCR = 13;
 constexpr char kLF = 10;
 
-bool IsLineBreak(char c) { return c == kCR || c == kLF; }
-
-
+bool IsLineBreak(char c) {
+  return c == kCR || c == kLF;
+}
 
 }  // namespace
 

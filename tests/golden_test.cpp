@@ -22,7 +22,9 @@ TEST_P(GoldenDocument, ConvertsToItsExpectedFile) {
   converter.ScanDocument(converter.Load(ReadFile(base + ".html")));
   const std::string expected = ReadFile(base + ".txt");
   const std::string actual = FormatOutput(converter.Lines());
-  EXPECT_EQ(actual, expected) << "expected:\n" << Visible(expected) << "\nactual:\n" << Visible(actual);
+  EXPECT_EQ(actual, expected) << "expected:\n"
+                              << Visible(expected) << "\nactual:\n"
+                              << Visible(actual);
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, GoldenDocument,

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/converter.h"
 #include "engine/engine_host.h"
 
@@ -64,6 +66,71 @@ inline std::vector<std::string> Convert(std::string_view html, int line_length =
   TestHost host(line_length);
   Converter converter(host);
   converter.ScanDocument(converter.Load(html));
+  return LinesOf(converter);
+}
+
+// Lines made visible and quoted, so that leading and trailing spaces show.
+inline std::string VisibleLines(const std::vector<std::string>& lines) {
+  std::string out = std::to_string(lines.size()) + " lines:";
+  for (const std::string& line : lines) out += "\n  \"" + Visible(line) + "\"";
+  return out;
+}
+
+// Compares lines byte for byte and shows both sides made visible on failure.
+inline ::testing::AssertionResult SameLines(const std::vector<std::string>& actual,
+                                            const std::vector<std::string>& expected) {
+  if (actual == expected) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "expected " << VisibleLines(expected) << "\nactual " << VisibleLines(actual);
+}
+
+// Loads `data` behind a tag that no rule acts on and scans that tag alone, so that
+// the rules can then be called directly on `data` with a scan's view of the file.
+// Returns the position at which `data` starts.
+inline Pos LoadForRules(Converter& converter, TestHost& host, std::string_view data) {
+  constexpr std::string_view kInertTag = "<x>";
+  host.cancel = true;
+  converter.ScanDocument(converter.Load(std::string(kInertTag) + std::string(data)));
+  host.cancel = false;
+  host.progress.clear();
+  return static_cast<Pos>(kInertTag.size());
+}
+
+// A scan seen just before its end-of-scan flush: the lines the steps wrote, and
+// the text that was still pending in CurrentLine after the last step.
+struct Unflushed {
+  std::vector<std::string> lines;
+  std::string pending;
+};
+
+inline Unflushed ConvertUnflushed(std::string_view html, int line_length = 79) {
+  TestHost host(line_length);
+  Converter converter(host);
+  std::size_t written = 0;
+  std::string pending;
+  host.on_progress = [&](std::int32_t) {
+    written = converter.Lines().size();
+    pending = converter.State().CurrentLine;
+  };
+  converter.ScanDocument(converter.Load(html));
+  std::vector<std::string> lines = LinesOf(converter);
+  lines.resize(written);
+  return {lines, pending};
+}
+
+// Converts `html` with `leftovers` lying in the buffer right after it, as an
+// earlier, longer file leaves them; a rule that reads past the data sees them.
+inline std::vector<std::string> ConvertOverLeftovers(std::string_view html,
+                                                     std::string_view leftovers,
+                                                     int line_length = 79) {
+  TestHost host(line_length);
+  Converter converter(host);
+  converter.Load(std::string(html) + std::string(leftovers));
+  const std::int32_t size = converter.Load(html);
+  if (std::string_view(converter.FileBuffer().data() + size, leftovers.size()) != leftovers) {
+    ADD_FAILURE() << "loading a file cleared the bytes after it";
+  }
+  converter.ScanDocument(size);
   return LinesOf(converter);
 }
 

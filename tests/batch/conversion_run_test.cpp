@@ -13,9 +13,8 @@ namespace {
 
 using Events = std::vector<std::string>;
 
-const Events kConvertingState = {
-    "open off", "exit &Cancel / Cancels conversion process", "about off", "font off",
-    "cursor busy"};
+const Events kConvertingState = {"open off", "exit &Cancel / Cancels conversion process",
+                                 "about off", "font off", "cursor busy"};
 const Events kEndOfRun = {"caption Plaindoc v1.2/32-bit",
                           "file bar 0",
                           "total bar 0",
@@ -236,7 +235,8 @@ TEST_F(ConversionRunTest, LineLengthChangesApplyFromTheNextStep) {
   const std::string out = Read("a.txt");
   EXPECT_LE(out.find("\r\n"), 32u);
   std::size_t longest = 0;
-  for (std::size_t at = 0, next; (next = out.find("\r\n", at)) != std::string::npos; at = next + 2) {
+  for (std::size_t at = 0, next; (next = out.find("\r\n", at)) != std::string::npos;
+       at = next + 2) {
     longest = std::max(longest, next - at);
   }
   EXPECT_GT(longest, 200u);

@@ -61,8 +61,8 @@ TEST(SaveOutputFile, ReplacesAnExistingFile) {
 TEST(SaveOutputFile, CannotCreateNamesThePath) {
   TempDir dir;
   WriteFile(dir / "locked.txt", "keep");
-  std::filesystem::permissions(dir / "locked.txt", std::filesystem::perms::owner_read |
-                                                       std::filesystem::perms::group_read);
+  std::filesystem::permissions(
+      dir / "locked.txt", std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
   const std::string missing_dir = dir / "missing/out.txt";
   for (const std::string& path : {dir / "locked.txt", missing_dir}) {
     try {

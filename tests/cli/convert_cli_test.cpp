@@ -22,8 +22,8 @@ class ConvertCli : public ::testing::Test {
   // Runs plaindoc-convert in the temporary directory with `args` (shell words).
   RunResult Run(const std::string& args, const std::string& input = "") {
     WriteFile(dir_ / ".stdin", input);
-    const std::string command = "cd '" + dir_.path().string() + "' && '" PLAINDOC_CONVERT_EXE
-                                "' " + args + " <.stdin >.stdout 2>.stderr";
+    const std::string command = "cd '" + dir_.path().string() + "' && '" PLAINDOC_CONVERT_EXE "' " +
+                                args + " <.stdin >.stdout 2>.stderr";
     const int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(dir_ / ".stdout"),
             ReadFile(dir_ / ".stderr")};
@@ -67,7 +67,8 @@ TEST_F(ConvertCli, LineLengthIsReadLikeTheWindowsControl) {
     std::size_t first_line;
   };
   const Case cases[] = {
-      {"", 79}, {"-w 40", 40}, {"-w 999", 250}, {"-w 5", 32},
+      {"", 79},        {"-w 40", 40},
+      {"-w 999", 250}, {"-w 5", 32},
       {"-w abc", 32},  // no number: the smallest length
       {"-w +50", 50},  {"--line-length ' $40'", 64},
   };
@@ -99,8 +100,9 @@ TEST_F(ConvertCli, ErrorsNameTheFileAndTheRestGoesOn) {
   std::filesystem::permissions(At("locked.txt"), std::filesystem::perms::owner_read);
   const RunResult r = Run("missing.htm locked.htm ok.htm");
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "plaindoc-convert: missing.htm: File not found.\n"
-                   "plaindoc-convert: locked.htm: Cannot create file locked.txt.\n");
+  EXPECT_EQ(r.err,
+            "plaindoc-convert: missing.htm: File not found.\n"
+            "plaindoc-convert: locked.htm: Cannot create file locked.txt.\n");
   EXPECT_EQ(Read("locked.txt"), "keep");
   EXPECT_EQ(Read("ok.txt"), "ok\r\n");
 }

@@ -1,0 +1,423 @@
+// The window driven as a user drives it: real clicks and keys, offscreen.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "ui/main_form.h"
+#include "ui/platform/directory_list_box.h"
+#include "ui/platform/drive_combo_box.h"
+#include "ui/platform/file_list_box.h"
+#include "ui/platform/filter_combo_box.h"
+#include "ui/platform/font_dialog.h"
+#include "ui/platform/line_length_edit.h"
+
+using plaindoc::TMainForm;
+
+namespace {
+
+QByteArray Page(int size) {
+  QByteArray text;
+  while (text.size() < size) text += "wwwwwww ";
+  text.truncate(size);
+  return text;
+}
+
+// Calls `action` each time the event loop runs, until it returns true or the
+// watcher goes. Modal boxes and the run's progress step both run the loop.
+class Watcher : public QObject {
+ public:
+  explicit Watcher(std::function<bool()> action) : action_(std::move(action)) {
+    timer_.setInterval(0);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      if (action_()) timer_.stop();
+    });
+    timer_.start();
+  }
+
+ private:
+  std::function<bool()> action_;
+  QTimer timer_;
+};
+
+}  // namespace
+
+class MainFormTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<QTemporaryDir> dir_;
+  std::unique_ptr<TMainForm> form_;
+
+  QString At(const QString& name) const { return dir_->filePath(name); }
+  void Write(const QString& name, const QByteArray& bytes) {
+    QFile file(At(name));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+  QByteArray Read(const QString& name) const {
+    QFile file(At(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+  }
+
+  QListWidgetItem* Item(const QString& name) const {
+    const auto found = form_->Files->findItems(name, Qt::MatchExactly);
+    return found.isEmpty() ? nullptr : found.first();
+  }
+  void ClickItem(const QString& name, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QListWidgetItem* item = Item(name);
+    QVERIFY2(item != nullptr, qPrintable(name));
+    QTest::mouseClick(form_->Files->viewport(), Qt::LeftButton, modifiers,
+                      form_->Files->visualItemRect(item).center());
+  }
+  void SelectAll() {
+    form_->Files->setFocus();
+    QTest::keyClick(form_->Files, Qt::Key_A, Qt::ControlModifier);
+  }
+  void Browse() { form_->Dir->SetDirectory(dir_->path()); }
+
+ private slots:
+  void init() {
+    // Browsing makes the listed directory current, and the last test's is gone.
+    QDir::setCurrent(QDir::tempPath());
+    dir_ = std::make_unique<QTemporaryDir>();
+    form_ = std::make_unique<TMainForm>();
+    form_->show();
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+  }
+
+  void cleanup() {
+    form_.reset();
+    dir_.reset();
+  }
+
+  void startsIdleWithStartDisabled() {
+    QCOMPARE(form_->windowTitle(), QString("Plaindoc v1.2/32-bit"));
+    QVERIFY(!form_->OpenButton->isEnabled());
+    QCOMPARE(form_->OutputExt->text(), QString("txt"));
+    QCOMPARE(form_->LineLen->Value(), 79);
+    QCOMPARE(form_->Files->Mask(), QString("*.htm*;*.sht*"));
+    QCOMPARE(form_->size(), QSize(598, 329));
+  }
+
+  void selectingEnablesStartAndBrowsingDisablesIt() {
+    Write("a.htm", "a");
+    Browse();
+    QVERIFY(!form_->OpenButton->isEnabled());
+    ClickItem("a.htm");
+    QVERIFY(form_->OpenButton->isEnabled());
+    form_->Dir->SetDirectory(QDir::tempPath());
+    QVERIFY(!form_->OpenButton->isEnabled());
+  }
+
+  void startConvertsTheSelectionAndRestoresTheWindow() {
+    Write("one.htm", "<h1>One</h1>" + Page(3000));
+    Write("two.html", "two");
+    Write("skip.htm", "not selected");
+    Browse();
+    ClickItem("one.htm");
+    ClickItem("two.html", Qt::ControlModifier);
+    QStringList captions;
+    QString exit_caption;
+    Watcher watcher([&] {
+      if (!captions.contains(form_->windowTitle())) captions << form_->windowTitle();
+      if (form_->Converting()) exit_caption = form_->ExitButton->text();
+      return false;
+    });
+    QTest::mouseClick(form_->OpenButton, Qt::LeftButton);
+
+    QVERIFY(Read("one.txt").startsWith("-===One===-\r\n"));
+    QCOMPARE(Read("two.txt"), QByteArray("two\r\n"));
+    QVERIFY(!QFile::exists(At("skip.txt")));
+    QVERIFY(captions.contains("one.htm - Plaindoc v1.2/32-bit"));
+    QCOMPARE(exit_caption, QString("&Cancel"));
+    QCOMPARE(form_->windowTitle(), QString("Plaindoc v1.2/32-bit"));
+    QCOMPARE(form_->ExitButton->text(), QString("E&xit"));
+    QCOMPARE(form_->ExitButton->toolTip(), QString("Exits the program"));
+    QVERIFY(form_->OpenButton->isEnabled() && form_->AboutButton->isEnabled() &&
+            form_->FontButton->isEnabled());
+    QCOMPARE(form_->ProgressBar->value(), 0);
+    QCOMPARE(form_->TotalProgress->value(), 0);
+    QVERIFY(!form_->Converting());
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+  }
+
+  void doubleClickConvertsThatFile() {
+    Write("a.htm", "a");
+    Write("b.htm", "b");
+    Browse();
+    ClickItem("a.htm");
+    QListWidgetItem* item = Item("b.htm");
+    const QPoint at = form_->Files->visualItemRect(item).center();
+    QTest::mouseClick(form_->Files->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(form_->Files->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(Read("b.txt"), QByteArray("b\r\n"));
+    QVERIFY(!QFile::exists(At("a.txt")));
+  }
+
+  void cancelInTheThirdOfFiveFiles() {
+    const QByteArray page = Page(40000);
+    for (const char* name : {"1.htm", "2.htm", "3.htm", "4.htm", "5.htm"}) Write(name, page);
+    Browse();
+    SelectAll();
+    bool boxSeen = false;
+    Watcher watcher([&] {
+      boxSeen = boxSeen || QApplication::activeModalWidget() != nullptr;
+      if (form_->windowTitle().startsWith("3.htm") && form_->ProgressBar->value() >= 50) {
+        QTest::mouseClick(form_->ExitButton, Qt::LeftButton);
+        return true;
+      }
+      return false;
+    });
+    QTest::mouseClick(form_->OpenButton, Qt::LeftButton);
+
+    const QByteArray whole = Read("1.txt");
+    QCOMPARE(Read("2.txt"), whole);
+    const QByteArray partial = Read("3.txt");
+    QVERIFY(partial.size() > whole.size() / 3 && partial.size() < whole.size() * 3 / 4);
+    QVERIFY(whole.startsWith(partial.left(partial.size() - 2)));
+    QVERIFY(!QFile::exists(At("4.txt")) && !QFile::exists(At("5.txt")));
+    QVERIFY(!boxSeen);
+    QVERIFY(form_->isVisible());  // Cancel did not close the window
+    QCOMPARE(form_->ExitButton->text(), QString("E&xit"));
+  }
+
+  void tooLargeFileMessageThenTheRunGoesOnAndExitStillCancels() {
+    Write("a-big.htm", QByteArray(409601, 'x'));
+    Write("b-next.htm", Page(40000));
+    Write("c-last.htm", "last");
+    Browse();
+    SelectAll();
+    QString caption, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool cancelled = false;
+    Watcher watcher([&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        caption = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        box->accept();
+      } else if (form_->windowTitle().startsWith("b-next") && form_->ProgressBar->value() >= 50) {
+        form_->ExitButton->click();
+        cancelled = true;
+        return true;
+      }
+      return false;
+    });
+    QTest::mouseClick(form_->OpenButton, Qt::LeftButton);
+
+    QCOMPARE(caption, QString("a-big.htm"));
+    QCOMPARE(text, QString("This file is larger than 409600 bytes and cannot be converted. \n"
+                           "Contact the author and ask for a better version! "
+                           "https://plaindoc.example.org/"));
+    QCOMPARE(icon, QMessageBox::Critical);
+    QVERIFY(cancelled);
+    QVERIFY(!QFile::exists(At("a-big.txt")));
+    QVERIFY(QFile::exists(At("b-next.txt")));
+    QVERIFY(!QFile::exists(At("c-last.txt")));
+    QVERIFY(form_->isVisible());
+  }
+
+  void anErrorIsReportedAfterTheWindowIsRestored() {
+    Write("a.htm", "a");
+    Write("a.txt", "locked");
+    QFile(At("a.txt")).setPermissions(QFile::ReadOwner);
+    Browse();
+    ClickItem("a.htm");
+    QString text, title;
+    bool restored = false;
+    Watcher watcher([&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        text = box->text();
+        title = box->windowTitle();
+        restored = !form_->Converting() && form_->ExitButton->text() == "E&xit";
+        box->accept();
+        return true;
+      }
+      return false;
+    });
+    QTest::mouseClick(form_->OpenButton, Qt::LeftButton);
+    QCOMPARE(text, "Cannot create file " + At("a.txt") + ".");
+    QCOMPARE(title, QString("Plaindoc v1.2/32-bit"));
+    QVERIFY(restored);
+    QCOMPARE(Read("a.txt"), QByteArray("locked"));
+  }
+
+  void noSelectionDoesNothing() {
+    Write("a.htm", "a");
+    Browse();
+    form_->OpenButtonClick();
+    QCOMPARE(form_->windowTitle(), QString("Plaindoc v1.2/32-bit"));
+    QVERIFY(!QFile::exists(At("a.txt")));
+  }
+
+  void typedLineLengthIsReadWhenEnterPressesStart() {
+    Write("a.htm", QByteArray(600, 'x'));
+    Browse();
+    ClickItem("a.htm");
+    form_->LineLen->setFocus();
+    form_->LineLen->lineEdit()->selectAll();
+    QTest::keyClicks(form_->LineLen, "999");
+    QTest::keyClick(form_->LineLen, Qt::Key_Return);
+    QCOMPARE(Read("a.txt").indexOf("\r\n"), 250);
+    QCOMPARE(form_->LineLen->text(), QString("999"));
+  }
+
+  void enterPressesStartAndEscapeExits() {
+    Write("a.htm", "a");
+    Browse();
+    ClickItem("a.htm");
+    form_->Files->setFocus();
+    QTest::keyClick(form_->Files, Qt::Key_Return);
+    QCOMPARE(Read("a.txt"), QByteArray("a\r\n"));
+    QTest::keyClick(form_->Files, Qt::Key_Escape);
+    QVERIFY(!form_->isVisible());
+  }
+
+  void escapeDuringARunCancels() {
+    for (const char* name : {"1.htm", "2.htm"}) Write(name, Page(40000));
+    Browse();
+    SelectAll();
+    Watcher watcher([&] {
+      if (form_->ProgressBar->value() >= 50) {
+        QTest::keyClick(form_.get(), Qt::Key_Escape);
+        return true;
+      }
+      return false;
+    });
+    QTest::mouseClick(form_->OpenButton, Qt::LeftButton);
+    QVERIFY(QFile::exists(At("1.txt")));
+    QVERIFY(!QFile::exists(At("2.txt")));
+    QVERIFY(form_->isVisible());
+  }
+
+  void acceleratorsReachTheirControls() {
+    QTest::keyClick(form_.get(), Qt::Key_T, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form_->FileType));
+    QTest::keyClick(form_.get(), Qt::Key_F, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form_->Files));
+    QTest::keyClick(form_.get(), Qt::Key_D, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form_->Dir));
+    QTest::keyClick(form_.get(), Qt::Key_V, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form_->Drive));
+    QTest::keyClick(form_.get(), Qt::Key_L, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form_->Drive));
+    // Alt+F never reaches the Font button.
+    QSignalSpy font_clicks(form_->FontButton, &QPushButton::clicked);
+    QTest::keyClick(form_.get(), Qt::Key_F, Qt::AltModifier);
+    QCOMPARE(font_clicks.count(), 0);
+
+    QString about;
+    Watcher watcher([&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        about = box->windowTitle();
+        box->accept();
+        return true;
+      }
+      return false;
+    });
+    // A button's accelerator presses it visibly, so the click comes a moment later.
+    QTest::keyClick(form_.get(), Qt::Key_A, Qt::AltModifier);
+    QTRY_COMPARE(about, QString("About"));
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QTest::keyClick(form_.get(), Qt::Key_X, Qt::AltModifier);
+    QTRY_VERIFY(!form_->isVisible());
+  }
+
+  void tabOrderFollowsTheDesign() {
+    QWidget* const order[] = {form_->Files,      form_->FileType,   form_->Dir,
+                              form_->Drive,      form_->OutputExt,  form_->LineLen,
+                              form_->OpenButton, form_->FontButton, form_->AboutButton,
+                              form_->ExitButton};
+    form_->OpenButton->setEnabled(true);
+    form_->Files->setFocus();
+    for (std::size_t i = 1; i < std::size(order); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QWidget* focus = QApplication::focusWidget();
+      // Composite controls give the focus to an inner editor.
+      QVERIFY2(focus == order[i] || order[i]->isAncestorOf(focus),
+               qPrintable(QString("step %1: %2").arg(i).arg(focus->objectName())));
+    }
+  }
+
+  void aboutBoxText() {
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    Watcher watcher([&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        text = box->text();
+        icon = box->icon();
+        box->accept();
+        return true;
+      }
+      return false;
+    });
+    QTest::mouseClick(form_->AboutButton, Qt::LeftButton);
+    QCOMPARE(text, QString("Plaindoc v1.2/32-bit, copyright (C) 2026 the Plaindoc developers.\n"
+                           "Converts HTML documents to ASCII text.\n"
+                           "See PLAINDOC.TXT or my home page for details:\n"
+                           "https://plaindoc.example.org/"));
+    QCOMPARE(icon, QMessageBox::Information);
+  }
+
+  void cancellingTheFontDialogKeepsTheFont() {
+    const QFont before = form_->font();
+    const QColor colour = form_->FontColour();
+    Watcher watcher([&] {
+      if (QWidget* dialog = QApplication::activeModalWidget()) {
+        qobject_cast<QDialog*>(dialog)->reject();
+        return true;
+      }
+      return false;
+    });
+    QTest::mouseClick(form_->FontButton, Qt::LeftButton);
+    QCOMPARE(form_->font(), before);
+    QCOMPARE(form_->FontColour(), colour);
+  }
+
+  void closingDuringARunWaitsForTheRunToEnd() {
+    for (const char* name : {"1.htm", "2.htm"}) Write(name, Page(40000));
+    Browse();
+    SelectAll();
+    bool visible_after_close = false;
+    Watcher watcher([&] {
+      if (form_->ProgressBar->value() >= 50) {
+        form_->close();
+        visible_after_close = form_->isVisible();
+        return true;
+      }
+      return false;
+    });
+    QTest::mouseClick(form_->OpenButton, Qt::LeftButton);
+    QVERIFY(visible_after_close);
+    QVERIFY(QFile::exists(At("2.txt")));  // the run went on to its end
+    QVERIFY(!form_->isVisible());
+  }
+
+  void everyControlHasAnAccessibleName() {
+    const QWidget* const controls[] = {form_->Files,      form_->FileType,    form_->Dir,
+                                       form_->Drive,      form_->OutputExt,   form_->LineLen,
+                                       form_->OpenButton, form_->FontButton,  form_->AboutButton,
+                                       form_->ExitButton, form_->ProgressBar, form_->TotalProgress};
+    for (const QWidget* control : controls) {
+      QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
+      QVERIFY(!control->accessibleName().contains('&'));
+    }
+    QCOMPARE(form_->Files->accessibleName(), QString("Files to convert:"));
+    QCOMPARE(form_->OutputExt->accessibleName(), QString("Output file type:"));
+  }
+};
+
+QTEST_MAIN(MainFormTest)
+#include "main_form_test.moc"

@@ -1,0 +1,70 @@
+#include "ui/platform/wildcard.h"
+
+#include <QTest>
+
+namespace plaindoc {
+
+class WildcardTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void Matches_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<bool>("matches");
+
+    const QString web = QStringLiteral("*.htm*;*.sht*");
+    QTest::newRow("first pattern") << "index.html" << web << true;
+    QTest::newRow("second pattern") << "page.shtml" << web << true;
+    QTest::newRow("no pattern") << "notes.txt" << web << false;
+    QTest::newRow("case ignored") << "INDEX.HTM" << web << true;
+    QTest::newRow("case ignored in literal") << "Read.Me"
+                                             << "read.ME" << true;
+    QTest::newRow("whole name: no tail") << "a.htm.bak"
+                                         << "*.htm" << false;
+    QTest::newRow("whole name: no head") << "xa.htm"
+                                         << "a.htm" << false;
+    QTest::newRow("star matches empty run") << "a.htm"
+                                            << "a*.htm" << true;
+    QTest::newRow("star backtracks") << "aXbXbc"
+                                     << "a*bc" << true;
+    QTest::newRow("star backtracks, no match") << "aXbXbd"
+                                               << "a*bc" << false;
+    QTest::newRow("two stars") << "mississippi"
+                               << "*ss*pi" << true;
+    QTest::newRow("question mark is one char") << "a1.htm"
+                                               << "a?.htm" << true;
+    QTest::newRow("question mark not zero chars") << "a.htm"
+                                                  << "a?.htm" << false;
+    QTest::newRow("question mark not two chars") << "a12.htm"
+                                                 << "a?.htm" << false;
+    QTest::newRow("bracket is literal") << "[a].htm"
+                                        << "[a].htm" << true;
+    QTest::newRow("bracket is no set") << "a.htm"
+                                       << "[a].htm" << false;
+    QTest::newRow("dot is literal") << "README"
+                                    << "*.*" << false;
+    QTest::newRow("star alone") << "README"
+                                << "*" << true;
+    QTest::newRow("empty mask") << "a.htm"
+                                << "" << false;
+    QTest::newRow("empty patterns only") << "a.htm"
+                                         << ";;" << false;
+    QTest::newRow("empty pattern skipped") << "a.htm"
+                                           << ";*.htm;" << true;
+    QTest::newRow("space is part of pattern") << "a.sht"
+                                              << "*.htm; *.sht" << false;
+  }
+
+  void Matches() {
+    QFETCH(QString, name);
+    QFETCH(QString, mask);
+    QFETCH(bool, matches);
+    QCOMPARE(MatchesMask(name, mask), matches);
+  }
+};
+
+}  // namespace plaindoc
+
+QTEST_GUILESS_MAIN(plaindoc::WildcardTest)
+#include "wildcard_test.moc"

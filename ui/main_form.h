@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QColor>
+#include <QDialog>
+
+#include "batch/conversion_run.h"
+#include "batch/run_front_end.h"
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+
+namespace plaindoc {
+
+class DirectoryListBox;
+class DriveComboBox;
+class FileListBox;
+class FilterComboBox;
+class FontDialog;
+class LineLengthEdit;
+
+// The program's one window: browsing controls, output type and line length, the
+// two progress bars and the buttons. Its handlers only wire: the run, the settings
+// and the rules live below ui/. It is the conversion run's front end.
+class TMainForm : public QDialog, public RunFrontEnd {
+  Q_OBJECT
+
+ public:
+  explicit TMainForm(QWidget* parent = nullptr);
+  ~TMainForm() override;
+
+  // The controls, named by role.
+  QPushButton* OpenButton;
+  QPushButton* ExitButton;
+  FileListBox* Files;
+  DirectoryListBox* Dir;
+  DriveComboBox* Drive;
+  QLabel* Label1;
+  QLabel* Label2;
+  QLabel* Label3;
+  QLineEdit* OutputExt;
+  QLabel* Label4;
+  QLabel* Label5;
+  QLabel* Label6;
+  LineLengthEdit* LineLen;
+  QLabel* Label7;
+  QPushButton* AboutButton;
+  QProgressBar* ProgressBar;
+  QProgressBar* TotalProgress;
+  QLabel* Label8;
+  FilterComboBox* FileType;
+  QPlainTextEdit* Entities;
+  FontDialog* FontDialog1;
+  QPushButton* FontButton;
+
+  // The handlers.
+  void OpenButtonClick();
+  void ExitButtonClick();
+  void FilesDblClick();
+  void AboutButtonClick();
+  void FilesClick();
+  void FilesChange();
+  void FormCreate();
+  // Saves the settings; false when the save failed and the window must stay open.
+  bool FormClose();
+  void FontButtonClick();
+
+  bool Converting() const { return run_.Converting(); }
+
+  // The colour of the window's font, which every control follows.
+  QColor FontColour() const { return font_colour_; }
+  void SetFontColour(const QColor& colour);
+
+  // The About box's text, four lines.
+  static QString AboutText();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void reject() override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  // RunFrontEnd.
+  std::string Directory() override;
+  std::vector<std::string> SelectedNames() override;
+  std::string OutputType() override;
+  int LineLength() override;
+  void SetButtonEnabled(RunButton button, bool enabled) override;
+  void SetExitButton(std::string_view caption, std::string_view hint) override;
+  void SetBusyCursor(bool busy) override;
+  void SetCaption(std::string_view caption) override;
+  void SetFileProgress(int position) override;
+  void SetTotalProgress(int position) override;
+  void ShowTooLarge(std::string_view name, std::string_view message) override;
+  void Repaint() override;
+  void Beep() override;
+  void ProcessPendingInput() override;
+  void CloseWindow() override;
+
+  void CreateControls();
+  void SetTabOrder();
+  void ConnectHandlers();
+
+  ConversionRun run_;
+  QColor font_colour_ = Qt::black;
+  bool centred_ = false;
+  // A close that came during a run: the settings are saved, the window goes when
+  // the run has returned.
+  bool close_after_run_ = false;
+};
+
+}  // namespace plaindoc

@@ -1,0 +1,112 @@
+// The window as the conversion run's front end. Names and paths cross between Qt
+// and the run in the file system's own encoding.
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "batch/messages.h"
+#include "ui/main_form.h"
+#include "ui/platform/directory_list_box.h"
+#include "ui/platform/file_list_box.h"
+#include "ui/platform/line_length_edit.h"
+
+namespace plaindoc {
+
+namespace {
+
+std::string Encoded(const QString& text) {
+  return QFile::encodeName(text).toStdString();
+}
+
+QString Decoded(std::string_view text) {
+  return QFile::decodeName(QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+}  // namespace
+
+std::string TMainForm::Directory() {
+  return Encoded(Dir->Directory());
+}
+
+std::vector<std::string> TMainForm::SelectedNames() {
+  std::vector<std::string> names;
+  for (const QString& name : Files->SelectedNames()) names.push_back(Encoded(name));
+  return names;
+}
+
+std::string TMainForm::OutputType() {
+  return Encoded(OutputExt->text());
+}
+
+int TMainForm::LineLength() {
+  return LineLen->Value();
+}
+
+void TMainForm::SetButtonEnabled(RunButton button, bool enabled) {
+  switch (button) {
+    case RunButton::kOpen:
+      OpenButton->setEnabled(enabled);
+      break;
+    case RunButton::kAbout:
+      AboutButton->setEnabled(enabled);
+      break;
+    case RunButton::kFont:
+      FontButton->setEnabled(enabled);
+      break;
+  }
+}
+
+void TMainForm::SetExitButton(std::string_view caption, std::string_view hint) {
+  ExitButton->setText(Decoded(caption));
+  ExitButton->setToolTip(Decoded(hint));
+  ExitButton->setAccessibleName(Decoded(caption).remove('&'));
+}
+
+void TMainForm::SetBusyCursor(bool busy) {
+  if (busy) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  } else {
+    QApplication::restoreOverrideCursor();
+  }
+}
+
+void TMainForm::SetCaption(std::string_view caption) {
+  setWindowTitle(Decoded(caption));
+}
+
+// The run may go past 100 near the end of a file; a bar shows that as full.
+void TMainForm::SetFileProgress(int position) {
+  ProgressBar->setValue(std::min(position, 100));
+}
+
+void TMainForm::SetTotalProgress(int position) {
+  TotalProgress->setValue(std::min(position, 100));
+}
+
+void TMainForm::ShowTooLarge(std::string_view name, std::string_view message) {
+  QMessageBox box(QMessageBox::Critical, Decoded(name), Decoded(message).replace("\r\n", "\n"),
+                  QMessageBox::Ok, this);
+  box.setObjectName("TooLargeBox");
+  box.exec();
+}
+
+void TMainForm::Repaint() {
+  repaint();
+}
+
+void TMainForm::Beep() {
+  QApplication::beep();
+}
+
+void TMainForm::ProcessPendingInput() {
+  QCoreApplication::processEvents();
+}
+
+void TMainForm::CloseWindow() {
+  close();
+}
+
+}  // namespace plaindoc

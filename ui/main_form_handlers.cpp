@@ -1,0 +1,123 @@
+// The window's handlers. Each only wires: the run, the font dialog or a message box.
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "batch/line_length.h"
+#include "batch/messages.h"
+#include "ui/main_form.h"
+#include "ui/platform/directory_list_box.h"
+#include "ui/platform/error_report.h"
+#include "ui/platform/file_list_box.h"
+#include "ui/platform/filter_combo_box.h"
+#include "ui/platform/font_dialog.h"
+#include "ui/platform/line_length_edit.h"
+
+namespace plaindoc {
+
+void TMainForm::OpenButtonClick() {
+  // The run reports its error only after restoring the window; a close that came
+  // during the run takes effect once it has returned, however it ended.
+  struct CloseAfterRun {
+    TMainForm* form;
+    ~CloseAfterRun() {
+      if (form->close_after_run_) {
+        form->close_after_run_ = false;
+        form->hide();
+        QCoreApplication::quit();
+      }
+    }
+  } close_after_run{this};
+  run_.OpenButtonClick();
+}
+
+void TMainForm::ExitButtonClick() {
+  run_.ExitButtonClick();
+}
+
+void TMainForm::FilesDblClick() {
+  if (!Converting()) OpenButtonClick();
+}
+
+void TMainForm::AboutButtonClick() {
+  QMessageBox box(QMessageBox::Information, "About", AboutText(), QMessageBox::Ok, this);
+  box.setObjectName("AboutBox");
+  box.exec();
+}
+
+void TMainForm::FilesClick() {
+  if (!Converting()) OpenButton->setEnabled(true);
+}
+
+void TMainForm::FilesChange() {
+  if (Files->SelectedNames().isEmpty()) OpenButton->setEnabled(false);
+}
+
+// What the settings will put here comes with the settings file; for now the design.
+void TMainForm::FormCreate() {
+  OutputExt->setText("txt");
+  LineLen->SetValue(kDefaultLineLength);
+  Dir->SetDirectory(QDir::currentPath());
+  FileType->setCurrentIndex(0);
+  FileType->ApplyMask();
+}
+
+bool TMainForm::FormClose() {
+  return true;
+}
+
+void TMainForm::FontButtonClick() {
+  FontDialog1->SetFont(font());
+  FontDialog1->SetColour(font_colour_);
+  FontDialog1->Execute();
+  // After Cancel the dialog still holds the copy it was given: nothing changes.
+  setFont(FontDialog1->Font());
+  SetFontColour(FontDialog1->Colour());
+  repaint();
+}
+
+void TMainForm::SetFontColour(const QColor& colour) {
+  font_colour_ = colour;
+  QPalette palette = this->palette();
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+    palette.setColor(role, colour);
+  }
+  setPalette(palette);
+}
+
+QString TMainForm::AboutText() {
+  return QStringList{
+      "Plaindoc v1.2/32-bit, copyright (C) 2026 the Plaindoc developers.",
+      "Converts HTML documents to ASCII text.",
+      "See PLAINDOC.TXT or my home page for details:",
+      QString::fromLatin1(kHomePage),
+  }
+      .join("\n");
+}
+
+// Every close saves the settings; a failed save keeps the window open. During a
+// run the window stays until the run has returned.
+void TMainForm::closeEvent(QCloseEvent* event) {
+  bool saved = false;
+  Guarded(this, [&] { saved = FormClose(); });
+  if (!saved) {
+    event->ignore();
+    return;
+  }
+  if (Converting()) {
+    close_after_run_ = true;
+    event->ignore();
+    return;
+  }
+  event->accept();
+}
+
+// Esc presses the Exit button, which during a run reads Cancel.
+void TMainForm::reject() {
+  ExitButton->click();
+}
+
+}  // namespace plaindoc

@@ -1,0 +1,100 @@
+#include "ui/platform/file_list_box.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <utility>
+
+#include "ui/platform/name_order.h"
+#include "ui/platform/wildcard.h"
+
+namespace plaindoc {
+
+FileListBox::FileListBox(QWidget* parent)
+    : QListWidget(parent), directory_(QDir::currentPath()), mask_(QStringLiteral("*.htm*;*.sht*")) {
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
+  setUniformItemSizes(true);
+  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    if (user_depth_ > 0) selection_touched_ = true;
+  });
+  connect(this, &QAbstractItemView::doubleClicked, this, [this] {
+    if (user_depth_ > 0) double_clicked_ = true;
+  });
+  Reload();
+}
+
+void FileListBox::SetDirectory(const QString& dir) {
+  directory_ = QDir::cleanPath(QDir(dir).absolutePath());
+  Reload();
+}
+
+void FileListBox::SetMask(const QString& mask) {
+  mask_ = mask;
+  Reload();
+}
+
+void FileListBox::Reload() {
+  // The run opens the listed names relative to the current directory.
+  QDir::setCurrent(directory_);
+  QStringList names;
+  // Links are followed, so a link to a regular file counts as one; without
+  // QDir::System, sockets, pipes, devices and broken links are left out.
+  QDirIterator it(directory_, QDir::Files | QDir::Hidden);
+  while (it.hasNext()) {
+    const QString name = it.nextFileInfo().fileName();
+    if (!name.startsWith(u'.') && MatchesMask(name, mask_)) names << name;
+  }
+  SortNames(names);
+  clear();
+  addItems(names);
+  notified_current_row_ = currentRow();
+  emit Change();
+}
+
+QStringList FileListBox::SelectedNames() const {
+  QStringList names;
+  for (int row = 0; row < count(); ++row) {
+    if (item(row)->isSelected()) names << item(row)->text();
+  }
+  return names;
+}
+
+template <class F>
+void FileListBox::AsUser(F&& base) {
+  ++user_depth_;
+  base();
+  if (--user_depth_ > 0) return;
+  // Emitted only after the base handler is done, so that a slot may reread the list
+  // or run a whole conversion without pulling the view's state from under it.
+  const bool clicked = std::exchange(selection_touched_, false);
+  const bool double_clicked = std::exchange(double_clicked_, false);
+  if (clicked) {
+    emit Click();
+    if (currentRow() != notified_current_row_) {
+      notified_current_row_ = currentRow();
+      emit Change();
+    }
+  }
+  if (double_clicked) emit DoubleClick();
+}
+
+void FileListBox::mousePressEvent(QMouseEvent* event) {
+  AsUser([&] { QListWidget::mousePressEvent(event); });
+}
+
+void FileListBox::mouseMoveEvent(QMouseEvent* event) {
+  AsUser([&] { QListWidget::mouseMoveEvent(event); });
+}
+
+void FileListBox::mouseReleaseEvent(QMouseEvent* event) {
+  AsUser([&] { QListWidget::mouseReleaseEvent(event); });
+}
+
+void FileListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+  AsUser([&] { QListWidget::mouseDoubleClickEvent(event); });
+}
+
+void FileListBox::keyPressEvent(QKeyEvent* event) {
+  AsUser([&] { QListWidget::keyPressEvent(event); });
+}
+
+}  // namespace plaindoc

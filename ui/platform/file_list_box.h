@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QListWidget>
+#include <QString>
+#include <QStringList>
+
+// The list of files a run may convert: the bare names of the regular files of one
+// directory that match a wildcard mask, with extended selection. It reads names and
+// reports the user's selection; it does not open, convert or watch the files.
+
+namespace plaindoc {
+
+class FileListBox : public QListWidget {
+  Q_OBJECT
+
+ public:
+  // Lists the current directory with the default mask "*.htm*;*.sht*".
+  explicit FileListBox(QWidget* parent = nullptr);
+
+  // Each of these reads the list anew: nothing is selected afterwards and Change
+  // is emitted. A directory that cannot be read lists nothing.
+  void SetDirectory(const QString& dir);
+  void SetMask(const QString& mask);
+  void Reload();
+
+  // Absolute, without a trailing "/" except for "/" itself.
+  QString Directory() const { return directory_; }
+  QString Mask() const { return mask_; }
+
+  // The selected names, in list order.
+  QStringList SelectedNames() const;
+
+ signals:
+  // The user changed the selection (mouse or keys); never emitted for a reread.
+  void Click();
+  // The list was read anew, or the user's change of the selection also moved the
+  // current item (emitted right after Click then).
+  void Change();
+  // A double-click on an item, after the Click of its first press.
+  void DoubleClick();
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  // Runs a base handler as the user's action and emits the signals it caused, once
+  // the outermost handler is done.
+  template <class F>
+  void AsUser(F&& base);
+
+  QString directory_;
+  QString mask_;
+  int user_depth_ = 0;              // nesting of user-event handlers under way
+  bool selection_touched_ = false;  // the selection changed inside them
+  bool double_clicked_ = false;     // an item was double-clicked inside them
+  int notified_current_row_ = -1;   // the current row when Change last ran
+};
+
+}  // namespace plaindoc

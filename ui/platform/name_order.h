@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QStringList>
+#include <algorithm>
+
+// The order in which the browsing lists show names: letter case ignored, with the
+// exact text only breaking ties so that the order never depends on the directory.
+
+namespace plaindoc {
+
+inline void SortNames(QStringList& names) {
+  std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+    const int folded = QString::compare(a, b, Qt::CaseInsensitive);
+    return folded != 0 ? folded < 0 : a < b;
+  });
+}
+
+}  // namespace plaindoc
