@@ -164,7 +164,7 @@ TEST(CharacterReferences, TheNamedTableCoversTheFirstFiveAndThenBytes161To255InO
   }
 }
 
-TEST(CharacterReferences, ANameInAnotherCaseTakesTheFirstRowThatMatchesIgnoringCase) {
+TEST(CharacterReferences, ANameInAnotherCaseTakesTheFirstEntryThatMatchesIgnoringCase) {
   const struct {
     const char* name;
     int byte;
@@ -182,7 +182,7 @@ TEST(CharacterReferences, ANameInAnotherCaseTakesTheFirstRowThatMatchesIgnoringC
   }
 }
 
-TEST(CharacterReferences, ANameNoRowHoldsVanishes) {
+TEST(CharacterReferences, ANameNotInTheTableVanishes) {
   // "uml" is the usual name of the diaeresis; this table spells it "die".
   for (const char* name : {"uml", "apos", "euro", "trade", "hibar", "brkbar", "notin", "cop",
                            "copyx", "sup", "frac1", "\xC9"}) {

@@ -125,7 +125,7 @@ const TagCase kTagCases[] = {
     {"a name=x href=\"http:x\"", kJoined},
 };
 
-TEST(TagRules, EachTagActsByTheFirstRowItsTextBeginsWith) {
+TEST(TagRules, EachTagActsByTheFirstRuleItsTextBeginsWith) {
   for (const TagCase& c : kTagCases) {
     const std::string html = "A<" + c.tag + ">B";
     SCOPED_TRACE(html);
@@ -287,7 +287,7 @@ TEST(TagRules, DeepListsIndentTwoSpacesPerLevel) {
   }
 }
 
-TEST(TagRules, ALineLengthThatShrankIsWrittenOutByTheRowsOwnRule) {
+TEST(TagRules, PendingTextLongerThanANewLineLengthIsWrittenByEachRulesOwnSteps) {
   struct Case {
     const char* comment;
     std::string tag;
