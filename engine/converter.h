@@ -41,7 +41,8 @@ class Converter {
   std::span<char> FileBuffer() { return {file_buffer_.get(), MaxFileSize}; }
 
   // Resets and copies `data` (at most MaxFileSize bytes) into the buffer; returns
-  // its size. For callers that already hold the file in memory.
+  // its size. For callers that already hold the file in memory; the rules may then
+  // be called directly on it.
   std::int32_t Load(std::string_view data);
 
   // Scans FileBuffer positions 0..size-1 once and leaves every line in Lines().

@@ -38,7 +38,8 @@ std::int32_t Converter::Load(std::string_view data) {
   Reset();
   const std::size_t size = std::min(data.size(), static_cast<std::size_t>(MaxFileSize));
   std::memcpy(file_buffer_.get(), data.data(), size);
-  return static_cast<std::int32_t>(size);
+  size_ = static_cast<std::int32_t>(size);
+  return size_;
 }
 
 void Converter::ScanDocument(std::int32_t size) {

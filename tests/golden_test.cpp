@@ -13,6 +13,8 @@ struct Golden {
   int line_length;
 };
 
+void PrintTo(const Golden& golden, std::ostream* out) { *out << golden.name; }
+
 class GoldenDocument : public ::testing::TestWithParam<Golden> {};
 
 TEST_P(GoldenDocument, ConvertsToItsExpectedFile) {
