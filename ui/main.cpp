@@ -2,13 +2,17 @@
 #include <QApplication>
 
 #include "batch/messages.h"
+#include "settings/settings.h"
 #include "ui/main_form.h"
 
 int main(int argc, char** argv) {
+  // The settings are read before the application and its window exist.
+  const std::string settings_path = plaindoc::SettingsFilePath();
+  plaindoc::Settings settings = plaindoc::LoadSettings(settings_path);
   QApplication app(argc, argv);
   QApplication::setApplicationName("Plaindoc");
 
-  plaindoc::TMainForm MainForm;
+  plaindoc::TMainForm MainForm(std::move(settings), settings_path);
   MainForm.show();
   return QApplication::exec();
 }

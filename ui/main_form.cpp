@@ -3,6 +3,7 @@
 #include "ui/main_form.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -70,7 +71,11 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
 
 }  // namespace
 
-TMainForm::TMainForm(QWidget* parent) : QDialog(parent), run_(*this) {
+TMainForm::TMainForm(Settings settings, std::string settings_path, QWidget* parent)
+    : QDialog(parent),
+      run_(*this),
+      settings_(std::move(settings)),
+      settings_path_(std::move(settings_path)) {
   setObjectName("MainForm");
   setWindowTitle(QString::fromLatin1(kAppTitle));
   setWindowIcon(QIcon(":/plaindoc/plaindoc.xpm"));
@@ -81,8 +86,18 @@ TMainForm::TMainForm(QWidget* parent) : QDialog(parent), run_(*this) {
   CreateControls();
   SetTabOrder();
   ConnectHandlers();
-  // An error while the settings are applied is shown, and the window is made anyway.
+  Guarded(this, [this] { ShowDesignState(); });
+  // An error while the settings are applied is shown, and the window is made anyway
+  // with what was applied before it.
   Guarded(this, [this] { FormCreate(); });
+}
+
+// What the window shows before any settings: the start-up directory, the first
+// filter and the design font.
+void TMainForm::ShowDesignState() {
+  FileType->setCurrentIndex(0);
+  FileType->ApplyMask();
+  Dir->SetDirectory(QDir::currentPath());
 }
 
 TMainForm::~TMainForm() = default;

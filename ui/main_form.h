@@ -5,6 +5,7 @@
 
 #include "batch/conversion_run.h"
 #include "batch/run_front_end.h"
+#include "settings/settings.h"
 
 class QLabel;
 class QLineEdit;
@@ -28,7 +29,10 @@ class TMainForm : public QDialog, public RunFrontEnd {
   Q_OBJECT
 
  public:
-  explicit TMainForm(QWidget* parent = nullptr);
+  // `settings` as loaded at start-up are applied by FormCreate; every close saves
+  // the window's state to the settings file at `settings_path`.
+  explicit TMainForm(Settings settings = {}, std::string settings_path = SettingsFilePath(),
+                     QWidget* parent = nullptr);
   ~TMainForm() override;
 
   // The controls, named by role.
@@ -69,9 +73,13 @@ class TMainForm : public QDialog, public RunFrontEnd {
 
   bool Converting() const { return run_.Converting(); }
 
-  // The colour of the window's font, which every control follows.
+  // The colour of the window's font, which every control follows, and its stored
+  // number (a system colour keeps its number).
   QColor FontColour() const { return font_colour_; }
-  void SetFontColour(const QColor& colour);
+  std::int32_t FontColourValue() const { return font_colour_value_; }
+  void SetFontColour(const QColor& colour, std::int32_t value);
+  // 1 variable, 2 fixed, 0 the default pitch.
+  std::int32_t FontPitch() const { return font_pitch_; }
 
   // The About box's text, four lines.
   static QString AboutText();
@@ -100,11 +108,16 @@ class TMainForm : public QDialog, public RunFrontEnd {
   void CloseWindow() override;
 
   void CreateControls();
+  void ShowDesignState();
   void SetTabOrder();
   void ConnectHandlers();
 
   ConversionRun run_;
+  const Settings settings_;
+  const std::string settings_path_;
   QColor font_colour_ = Qt::black;
+  std::int32_t font_colour_value_ = 0;
+  std::int32_t font_pitch_ = 0;
   bool centred_ = false;
   // A close that came during a run: the settings are saved, the window goes when
   // the run has returned.

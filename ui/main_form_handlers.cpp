@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include "ui/platform/filter_combo_box.h"
 #include "ui/platform/font_dialog.h"
 #include "ui/platform/line_length_edit.h"
+#include "ui/window_font.h"
 
 namespace plaindoc {
 
@@ -56,16 +58,41 @@ void TMainForm::FilesChange() {
   if (Files->SelectedNames().isEmpty()) OpenButton->setEnabled(false);
 }
 
-// What the settings will put here comes with the settings file; for now the design.
+// Applies the settings loaded at start-up, in their order. A directory that cannot
+// be entered raises, and what follows it is not applied.
 void TMainForm::FormCreate() {
-  OutputExt->setText("txt");
-  LineLen->SetValue(kDefaultLineLength);
-  Dir->SetDirectory(QDir::currentPath());
-  FileType->setCurrentIndex(0);
+  const Settings& s = settings_;
+  OutputExt->setText(QFile::decodeName(QByteArray::fromStdString(s.OutputFileType)));
+  LineLen->SetValue(s.OutputLineLength);
+  if (!s.WorkingDirectory.empty()) {
+    Dir->SetDirectory(QFile::decodeName(QByteArray::fromStdString(s.WorkingDirectory)));
+  }
+  FileType->setCurrentIndex(s.FileMask < FileType->count() ? s.FileMask : -1);
   FileType->ApplyMask();
+  const WindowFont stored = FontFromSettings(font(), s, PixelsPerInch());
+  SetFontColour(ColourFromValue(stored.colour_value, palette()), stored.colour_value);
+  setFont(stored.font);
+  font_pitch_ = stored.pitch;
 }
 
+// Saves the window's state on every close. A failed write raises, and the close
+// is abandoned.
 bool TMainForm::FormClose() {
+  const int ppi = PixelsPerInch();
+  const int pixels = FontPixels(font(), ppi);
+  SaveSettings(settings_path_,
+               SavedSettings{
+                   .OutputFileType = QFile::encodeName(OutputExt->text()).toStdString(),
+                   .OutputLineLength = LineLen->Value(),
+                   .WorkingDirectory = QFile::encodeName(Dir->Directory()).toStdString(),
+                   .FileMask = FileType->currentIndex(),
+                   .FontColour = font_colour_value_,
+                   .FontHeight = -pixels,
+                   .FontName = font().family().toLocal8Bit().toStdString(),
+                   .FontPitch = font_pitch_,
+                   .FontSize = MulDiv(pixels, 72, ppi),
+                   .FontStyle = StyleBits(font()),
+               });
   return true;
 }
 
@@ -75,12 +102,15 @@ void TMainForm::FontButtonClick() {
   FontDialog1->Execute();
   // After Cancel the dialog still holds the copy it was given: nothing changes.
   setFont(FontDialog1->Font());
-  SetFontColour(FontDialog1->Colour());
+  if (FontDialog1->Colour() != font_colour_) {
+    SetFontColour(FontDialog1->Colour(), ValueFromColour(FontDialog1->Colour()));
+  }
   repaint();
 }
 
-void TMainForm::SetFontColour(const QColor& colour) {
+void TMainForm::SetFontColour(const QColor& colour, std::int32_t value) {
   font_colour_ = colour;
+  font_colour_value_ = value;
   QPalette palette = this->palette();
   for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
     palette.setColor(role, colour);

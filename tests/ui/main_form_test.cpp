@@ -55,6 +55,7 @@ class MainFormTest : public QObject {
   Q_OBJECT
 
  private:
+  QTemporaryDir config_;
   std::unique_ptr<QTemporaryDir> dir_;
   std::unique_ptr<TMainForm> form_;
 
@@ -86,6 +87,9 @@ class MainFormTest : public QObject {
   void Browse() { form_->Dir->SetDirectory(dir_->path()); }
 
  private slots:
+  // Closing the window saves the settings: never into the user's own.
+  void initTestCase() { qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit()); }
+
   void init() {
     // Browsing makes the listed directory current, and the last test's is gone.
     QDir::setCurrent(QDir::tempPath());

@@ -1,0 +1,100 @@
+#include "settings/profile_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "batch/errors.h"
+#include "engine/integer_text.h"
+#include "settings/ini_text.h"
+
+namespace plaindoc {
+
+namespace {
+
+constexpr std::size_t kLongestValue = 1023;
+
+// The file's text; empty when it is missing or cannot be read, as for the profile
+// functions, which report no read errors.
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The file that a write really replaces: a link's target, so that a linked
+// settings file stays linked.
+std::string RealTarget(const std::string& path) {
+  std::error_code error;
+  const auto target = std::filesystem::canonical(path, error);
+  return error ? path : target.string();
+}
+
+// Replaces `path` by a file holding `text`, through a temporary file in the same
+// folder. False when anything fails; the old file is then untouched.
+bool ReplaceFile(const std::string& path, const std::string& text) {
+  struct stat st {};
+  const bool exists = ::stat(path.c_str(), &st) == 0;
+  // A file without write permission is read-only also for root.
+  if (exists && (st.st_mode & 0222) == 0) return false;
+  std::string temp = path + ".XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return false;
+  bool ok = ::fchmod(fd, exists ? (st.st_mode & 07777) : 0644) == 0;
+  for (std::string_view rest = text; ok && !rest.empty();) {
+    const ssize_t n = ::write(fd, rest.data(), rest.size());
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) rest.remove_prefix(static_cast<std::size_t>(n));
+  }
+  ok = ok && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) ::unlink(temp.c_str());
+  return ok;
+}
+
+}  // namespace
+
+std::optional<std::int32_t> ReadProfileInteger(std::string_view text) {
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    return ParseInteger("$" + std::string(text.substr(2)));
+  }
+  return ParseInteger(text);
+}
+
+std::string ProfileFile::ReadString(std::string_view section, std::string_view key,
+                                    std::string_view fallback) const {
+  const auto value = IniText(ReadText(path_)).Find(section, key);
+  if (!value) return std::string(fallback.substr(0, kLongestValue));
+  return value->substr(0, kLongestValue);
+}
+
+std::int32_t ProfileFile::ReadInteger(std::string_view section, std::string_view key,
+                                      std::int32_t fallback) const {
+  return ReadProfileInteger(ReadString(section, key, "")).value_or(fallback);
+}
+
+void ProfileFile::WriteString(std::string_view section, std::string_view key,
+                              std::string_view value) {
+  const std::string target = RealTarget(path_);
+  std::error_code ignored;
+  std::filesystem::create_directories(std::filesystem::path(target).parent_path(), ignored);
+  IniText text(ReadText(target));
+  text.Set(section, key, value);
+  if (!ReplaceFile(target, text.Text())) {
+    throw PlaindocError("Unable to write to " + std::filesystem::path(path_).filename().string());
+  }
+}
+
+void ProfileFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
+  WriteString(section, key, std::to_string(value));
+}
+
+}  // namespace plaindoc

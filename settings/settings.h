@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace plaindoc {
+
+// The user's choices carried from one use to the next, as read at start-up.
+// OutputLineLength and FileMask keep only the low 8 bits of what the file holds.
+struct Settings {
+  std::string WorkingDirectory = ".";
+  std::string OutputFileType = "txt";
+  std::uint8_t OutputLineLength = 79;
+  std::uint8_t FileMask = 0;
+  std::int32_t FontColour = 0;
+  std::string FontName = "MS Sans Serif";
+  std::int32_t FontHeight = -11;
+  std::int32_t FontSize = 8;
+  std::int32_t FontPitch = 0;
+  std::int32_t FontStyle = 0;
+};
+
+// The section that holds the settings, and the file's name.
+inline constexpr const char* kSettingsSection = "Plaindoc32";
+inline constexpr const char* kSettingsFileName = "Plaindoc.ini";
+
+// Where the settings file lives: Plaindoc.ini in $XDG_CONFIG_HOME/plaindoc, or in
+// ~/.config/plaindoc when that is unset.
+std::string SettingsFilePath();
+
+// Reads the ten keys from the file at `path`, each with its default when missing;
+// reports no error.
+Settings LoadSettings(const std::string& path);
+
+// The state to save, in the file's key order. Each write replaces the file, so a
+// failure leaves the keys before it written and raises "Unable to write to ...".
+struct SavedSettings {
+  std::string OutputFileType;
+  std::int32_t OutputLineLength;
+  std::string WorkingDirectory;
+  std::int32_t FileMask;
+  std::int32_t FontColour;
+  std::int32_t FontHeight;
+  std::string FontName;
+  std::int32_t FontPitch;
+  std::int32_t FontSize;
+  std::int32_t FontStyle;
+};
+void SaveSettings(const std::string& path, const SavedSettings& settings);
+
+// Rounds a × b / c to the nearest whole number, halves away from zero; 0 when c is 0.
+std::int32_t MulDiv(std::int32_t a, std::int32_t b, std::int32_t c);
+
+}  // namespace plaindoc

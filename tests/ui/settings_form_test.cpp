@@ -1,0 +1,279 @@
+// The settings file through the real window: applied at creation, saved at close.
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "settings/settings.h"
+#include "ui/main_form.h"
+#include "ui/platform/directory_list_box.h"
+#include "ui/platform/file_list_box.h"
+#include "ui/platform/filter_combo_box.h"
+#include "ui/platform/line_length_edit.h"
+#include "ui/window_font.h"
+
+using plaindoc::LoadSettings;
+using plaindoc::Settings;
+using plaindoc::TMainForm;
+
+class SettingsFormTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<QTemporaryDir> config_;
+  std::unique_ptr<QTemporaryDir> start_dir_;
+  QString Ini() const { return config_->filePath("plaindoc/Plaindoc.ini"); }
+
+  void WriteIni(const QByteArray& keys) {
+    QDir().mkpath(config_->filePath("plaindoc"));
+    QFile file(Ini());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[Plaindoc32]\n" + keys);
+  }
+  QByteArray ReadIni() const {
+    QFile file(Ini());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+  }
+
+  // Starts the window as the program does: settings loaded first. Boxes shown while
+  // it is made are closed and their texts kept.
+  std::unique_ptr<TMainForm> Start(QStringList* boxes = nullptr) {
+    const std::string path = plaindoc::SettingsFilePath();
+    QTimer closer;
+    closer.setInterval(0);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        if (boxes != nullptr) *boxes << box->text();
+        box->accept();
+      }
+    });
+    closer.start();
+    auto form = std::make_unique<TMainForm>(LoadSettings(path), path);
+    form->show();
+    return form;
+  }
+
+  // Closes the window; the texts of error boxes shown meanwhile are returned.
+  QStringList Close(TMainForm& form) {
+    QStringList boxes;
+    QTimer closer;
+    closer.setInterval(0);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        boxes << box->text();
+        box->accept();
+      }
+    });
+    closer.start();
+    form.close();
+    return boxes;
+  }
+
+ private slots:
+  void init() {
+    config_ = std::make_unique<QTemporaryDir>();
+    start_dir_ = std::make_unique<QTemporaryDir>();
+    qputenv("XDG_CONFIG_HOME", config_->path().toLocal8Bit());
+    QDir::setCurrent(start_dir_->path());
+  }
+
+  void cleanup() {
+    QDir::setCurrent(QDir::tempPath());
+    start_dir_.reset();
+    config_.reset();
+  }
+
+  void aNewUserStartsWithTheDefaultsAndCloseSavesTenKeys() {
+    auto form = Start();
+    QCOMPARE(form->LineLen->Value(), 79);
+    QCOMPARE(form->OutputExt->text(), QString("txt"));
+    QCOMPARE(form->Dir->Directory(), QDir(start_dir_->path()).canonicalPath());
+    QCOMPARE(form->FileType->currentIndex(), 0);
+    QCOMPARE(form->Files->Mask(), QString("*.htm*;*.sht*"));
+    QVERIFY(Close(*form).isEmpty());
+    QVERIFY(!form->isVisible());
+
+    const int ppi = plaindoc::PixelsPerInch();
+    const QByteArray expected =
+        "[Plaindoc32]\n"
+        "OutputFileType=txt\n"
+        "OutputLineLength=79\n"
+        "WorkingDirectory=" +
+        QFile::encodeName(form->Dir->Directory()) +
+        "\n"
+        "FileMask=0\n"
+        "FontColour=0\n"
+        "FontHeight=-11\n"
+        "FontName=MS Sans Serif\n"
+        "FontPitch=0\n"
+        "FontSize=" +
+        QByteArray::number(plaindoc::MulDiv(11, 72, ppi)) +
+        "\n"
+        "FontStyle=0\n";
+    QCOMPARE(ReadIni(), expected);
+  }
+
+  void whatWasSavedIsShownAtTheNextStart() {
+    QTemporaryDir work;
+    {
+      auto form = Start();
+      form->OutputExt->setText("text");
+      form->LineLen->SetValue(100);
+      form->Dir->SetDirectory(work.path());
+      form->FileType->setCurrentIndex(1);
+      form->FileType->ApplyMask();
+      QFont bold = form->font();
+      bold.setBold(true);
+      form->setFont(bold);
+      QVERIFY(Close(*form).isEmpty());
+    }
+    auto form = Start();
+    QCOMPARE(form->OutputExt->text(), QString("text"));
+    QCOMPARE(form->LineLen->Value(), 100);
+    QCOMPARE(form->Dir->Directory(), QDir(work.path()).canonicalPath());
+    QCOMPARE(form->FileType->currentIndex(), 1);
+    QCOMPARE(form->Files->Mask(), QString("*"));
+    QVERIFY(form->font().bold());
+    Close(*form);
+  }
+
+  void storedValuesAreAppliedByTheirRules_data() {
+    QTest::addColumn<QByteArray>("keys");
+    QTest::addColumn<int>("line_length");
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<int>("style");
+    QTest::addColumn<QString>("face");
+    QTest::addRow("cut to 8 bits")
+        << QByteArray("OutputLineLength=300\n") << 44 << 0 << 0 << "MS Sans Serif";
+    QTest::addRow("below the range")
+        << QByteArray("OutputLineLength=20\n") << 32 << 0 << 0 << "MS Sans Serif";
+    QTest::addRow("-1 is 255") << QByteArray("OutputLineLength=-1\n") << 250 << 0 << 0
+                               << "MS Sans Serif";
+    QTest::addRow("hex") << QByteArray("OutputLineLength=0x50\n") << 80 << 0 << 0
+                         << "MS Sans Serif";
+    QTest::addRow("all files") << QByteArray("FileMask=1\n") << 79 << 1 << 0 << "MS Sans Serif";
+    QTest::addRow("no such filter")
+        << QByteArray("FileMask=2\n") << 79 << 1 << 0 << "MS Sans Serif";
+    QTest::addRow("256 is the first")
+        << QByteArray("FileMask=256\n") << 79 << 0 << 0 << "MS Sans Serif";
+    QTest::addRow("-1 is the last")
+        << QByteArray("FileMask=-1\n") << 79 << 1 << 0 << "MS Sans Serif";
+    QTest::addRow("bold and underline")
+        << QByteArray("FontStyle=5\n") << 79 << 0 << 5 << "MS Sans Serif";
+    QTest::addRow("unknown style bits")
+        << QByteArray("FontStyle=16\n") << 79 << 0 << 0 << "MS Sans Serif";
+    QTest::addRow("every style") << QByteArray("FontStyle=-1\n") << 79 << 0 << 15
+                                 << "MS Sans Serif";
+    QTest::addRow("empty face") << QByteArray("FontName=\n") << 79 << 0 << 0 << "MS Sans Serif";
+    QTest::addRow("long face") << QByteArray("FontName=" + QByteArray(40, 'F') + "\n") << 79 << 0
+                               << 0 << QString(31, 'F');
+  }
+  void storedValuesAreAppliedByTheirRules() {
+    QFETCH(QByteArray, keys);
+    WriteIni(keys);
+    auto form = Start();
+    QTEST(form->LineLen->Value(), "line_length");
+    QTEST(form->FileType->currentIndex(), "filter");
+    QTEST(plaindoc::StyleBits(form->font()), "style");
+    QTEST(form->font().family(), "face");
+    Close(*form);
+  }
+
+  void sizeDecidesOverHeightAndPitchIsSavedBackAsZero() {
+    WriteIni("FontHeight=-20\nFontSize=8\nFontPitch=7\n");
+    auto form = Start();
+    const int ppi = plaindoc::PixelsPerInch();
+    QCOMPARE(plaindoc::FontPixels(form->font(), ppi), plaindoc::MulDiv(8, ppi, 72));
+    Close(*form);
+    const Settings saved = LoadSettings(Ini().toStdString());
+    QCOMPARE(saved.FontHeight, -plaindoc::MulDiv(8, ppi, 72));
+    QCOMPARE(saved.FontSize, 8);
+    QCOMPARE(saved.FontPitch, 0);
+  }
+
+  void coloursAndSystemColoursRoundTrip() {
+    WriteIni("FontColour=255\n");  // red
+    auto form = Start();
+    QCOMPARE(form->FontColour(), QColor(255, 0, 0));
+    Close(*form);
+    QCOMPARE(LoadSettings(Ini().toStdString()).FontColour, 255);
+
+    WriteIni("FontColour=-2147483640\n");  // the system's window text colour
+    form = Start();
+    QCOMPARE(form->FontColour(), form->palette().color(QPalette::WindowText));
+    Close(*form);
+    QCOMPARE(LoadSettings(Ini().toStdString()).FontColour, -2147483640);
+  }
+
+  void aMissingDirectoryShowsTheErrorAndOpensAtTheStart() {
+    WriteIni(
+        "WorkingDirectory=/no/such/directory\nFileMask=1\nFontStyle=1\nOutputLineLength=100\n");
+    QStringList boxes;
+    auto form = Start(&boxes);
+    QCOMPARE(boxes, QStringList{"File not found."});
+    QCOMPARE(form->Dir->Directory(), QDir(start_dir_->path()).canonicalPath());
+    QCOMPARE(form->LineLen->Value(), 100);  // applied before the directory
+    QCOMPARE(form->FileType->currentIndex(), 0);
+    QVERIFY(!form->font().bold());
+    QVERIFY(Close(*form).isEmpty());
+    const Settings saved = LoadSettings(Ini().toStdString());
+    QCOMPARE(QString::fromStdString(saved.WorkingDirectory), form->Dir->Directory());
+    QCOMPARE(saved.FileMask, 0);
+    QCOMPARE(saved.FontStyle, 0);
+  }
+
+  void anEmptyDirectoryOrTypeIsKept() {
+    WriteIni("WorkingDirectory=\nOutputFileType=\n");
+    auto form = Start();
+    QCOMPARE(form->Dir->Directory(), QDir(start_dir_->path()).canonicalPath());
+    QCOMPARE(form->OutputExt->text(), QString());
+    Close(*form);
+  }
+
+  void anUnwritableFileKeepsTheWindowOpen() {
+    WriteIni("OutputLineLength=60\n");
+    QFile(Ini()).setPermissions(QFile::ReadOwner);
+    auto form = Start();
+    QCOMPARE(Close(*form), QStringList{"Unable to write to Plaindoc.ini."});
+    QVERIFY(form->isVisible());
+    QCOMPARE(ReadIni(), QByteArray("[Plaindoc32]\nOutputLineLength=60\n"));
+    // Once it can be written, the next close saves everything and closes.
+    QFile(Ini()).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    QVERIFY(Close(*form).isEmpty());
+    QVERIFY(!form->isVisible());
+    QVERIFY(ReadIni().contains("FontStyle=0"));
+  }
+
+  void closingDuringARunSavesAtOnce() {
+    QTemporaryDir work;
+    QFile page(work.filePath("a.htm"));
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.write(QByteArray(40000, 'x'));
+    page.close();
+    auto form = Start();
+    form->Dir->SetDirectory(work.path());
+    form->Files->setFocus();
+    QTest::keyClick(form->Files, Qt::Key_A, Qt::ControlModifier);
+    QByteArray saved_during_run;
+    QTimer watcher;
+    watcher.setInterval(0);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+      if (form->Converting() && saved_during_run.isEmpty()) {
+        form->close();
+        saved_during_run = ReadIni();
+      }
+    });
+    watcher.start();
+    QTest::mouseClick(form->OpenButton, Qt::LeftButton);
+    QVERIFY(saved_during_run.contains("OutputLineLength=79"));
+  }
+};
+
+QTEST_MAIN(SettingsFormTest)
+#include "settings_form_test.moc"
