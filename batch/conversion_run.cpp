@@ -30,7 +30,11 @@ std::int32_t StepOf(std::int64_t bytes) {
 }  // namespace
 
 ConversionRun::ConversionRun(RunFrontEnd& front_end)
-    : front_end_(front_end), converter_(*this), sink_(SaveOutputFile) {}
+    : front_end_(front_end),
+      converter_(*this),
+      sink_([this](const std::string& path, const OutputLines& lines) {
+        writer_.Save(path, lines);
+      }) {}
 
 void ConversionRun::OpenButtonClick() {
   const std::string dir = front_end_.Directory();
@@ -117,18 +121,19 @@ bool ConversionRun::ConvertFile(const std::string& dir, const std::string& name)
   finished_bytes_ += size;
   input.Close();
   sink_(OutputPath(dir, name, front_end_.OutputType()), converter_.Lines());
+  front_end_.ProcessPendingInput(Service::kFileDone);
   return true;
 }
 
 // Moves the bars, and services the front end, only when the file bar moves: about
-// 100 times per file whatever its size.
+// 100 times per file whatever its size. The engine asks for nothing in between.
 void ConversionRun::ProgressStep(std::int32_t q) {
   const std::int32_t f = q / file_step_;
   if (f <= shown_file_position_) return;
   shown_file_position_ = f;
   front_end_.SetFileProgress(f);
   front_end_.SetTotalProgress(static_cast<int>((finished_bytes_ + q) / total_step_));
-  front_end_.ProcessPendingInput();
+  front_end_.ProcessPendingInput(Service::kProgress);
 }
 
 }  // namespace plaindoc

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "batch/output_file.h"
 #include "batch/run_front_end.h"
 #include "engine/converter.h"
 #include "engine/engine_host.h"
@@ -18,7 +19,8 @@ class ConversionRun : private EngineHost {
  public:
   explicit ConversionRun(RunFrontEnd& front_end);
 
-  // Where each file's output goes; by default it is saved as a file at `path`.
+  // Where each file's output goes; by default it is saved as a file at `path`. The
+  // lines are valid during the call only.
   using OutputSink = std::function<void(const std::string& path, const OutputLines& lines)>;
   void SetOutputSink(OutputSink sink) { sink_ = std::move(sink); }
 
@@ -38,6 +40,7 @@ class ConversionRun : private EngineHost {
   // EngineHost.
   int LineLength() override { return front_end_.LineLength(); }
   void ProgressStep(std::int32_t q) override;
+  std::int32_t ProgressThreshold() override { return (shown_file_position_ + 1) * file_step_; }
   bool CancelRequested() override { return cancel_requested_; }
 
   void EnterConvertingState();
@@ -48,6 +51,7 @@ class ConversionRun : private EngineHost {
 
   RunFrontEnd& front_end_;
   Converter converter_;
+  OutputWriter writer_;
   OutputSink sink_;
 
   bool converting_ = false;

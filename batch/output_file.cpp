@@ -45,18 +45,18 @@ class Descriptor {
 
 }  // namespace
 
-std::string FormatOutput(const OutputLines& lines) {
-  std::string out;
-  out.reserve(lines.Bytes().size() + 2 * lines.size());
+const std::string& OutputWriter::Format(const OutputLines& lines) {
+  buffer_.clear();
+  buffer_.reserve(lines.Bytes().size() + 2 * lines.size());
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    out += lines[i];
-    out += "\r\n";
+    buffer_ += lines[i];
+    buffer_ += "\r\n";
   }
-  return out;
+  return buffer_;
 }
 
-void SaveOutputFile(const std::string& path, const OutputLines& lines) {
-  const std::string bytes = FormatOutput(lines);
+void OutputWriter::Save(const std::string& path, const OutputLines& lines) {
+  const std::string& bytes = Format(lines);
   if (IsReadOnlyFile(path)) throw PlaindocError("Cannot create file " + path);
   Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
   if (fd.get() < 0) throw PlaindocError("Cannot create file " + path);
@@ -64,8 +64,20 @@ void SaveOutputFile(const std::string& path, const OutputLines& lines) {
   if (::close(fd.release()) != 0) throw PlaindocError("Stream write error");
 }
 
+void OutputWriter::Write(int fd, const OutputLines& lines) {
+  WriteAll(fd, Format(lines));
+}
+
+std::string FormatOutput(const OutputLines& lines) {
+  return OutputWriter().Format(lines);
+}
+
+void SaveOutputFile(const std::string& path, const OutputLines& lines) {
+  OutputWriter().Save(path, lines);
+}
+
 void WriteOutput(int fd, const OutputLines& lines) {
-  WriteAll(fd, FormatOutput(lines));
+  OutputWriter().Write(fd, lines);
 }
 
 }  // namespace plaindoc

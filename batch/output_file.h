@@ -6,17 +6,30 @@
 
 namespace plaindoc {
 
-// The bytes of an output file: every line followed by CR LF, nothing else. A NUL
-// byte is written like any other.
+// Writes output files: every line followed by CR LF, nothing else; a NUL byte is
+// written like any other. The bytes are assembled in one buffer that is kept from
+// file to file and written in one piece.
+class OutputWriter {
+ public:
+  // Creates the output file at `path`, replacing an existing one, and writes
+  // `lines`. Raises "Cannot create file <path>" when it cannot be created (a file
+  // without any write permission bit counts as read-only, also for root), and
+  // "Stream write error" when not every byte could be written.
+  void Save(const std::string& path, const OutputLines& lines);
+
+  // Writes `lines` to a descriptor the caller owns.
+  void Write(int fd, const OutputLines& lines);
+
+  // The bytes of the output file of `lines`, valid until the next call.
+  const std::string& Format(const OutputLines& lines);
+
+ private:
+  std::string buffer_;
+};
+
+// The same, each with a writer of its own.
 std::string FormatOutput(const OutputLines& lines);
-
-// Creates the output file at `path`, replacing an existing one, and writes `lines`.
-// Raises "Cannot create file <path>" when it cannot be created (a file without any
-// write permission bit counts as read-only, also for root), and "Stream write error"
-// when not every byte could be written.
 void SaveOutputFile(const std::string& path, const OutputLines& lines);
-
-// Writes `lines` in the output format to a descriptor the caller owns.
 void WriteOutput(int fd, const OutputLines& lines);
 
 }  // namespace plaindoc

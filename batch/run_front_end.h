@@ -9,6 +9,13 @@ namespace plaindoc {
 // The buttons that a run disables while it converts.
 enum class RunButton { kOpen, kAbout, kFont };
 
+// Why the run hands control to its front end.
+enum class Service {
+  kProgress,  // the bars moved; the front end may skip handling input if it did so
+              // very recently
+  kFileDone,  // a file's output is saved; input must be handled now
+};
+
 // What a conversion run needs from its front end, the window or a terminal. The run
 // calls these in a fixed order and from its own thread only; none of them may throw.
 class RunFrontEnd {
@@ -49,8 +56,8 @@ class RunFrontEnd {
   virtual void Beep() = 0;
 
   // Handles pending input. A press of Cancel reaches ConversionRun::ExitButtonClick
-  // in here.
-  virtual void ProcessPendingInput() = 0;
+  // in here, and only here may the line length change during a run.
+  virtual void ProcessPendingInput(Service why) = 0;
 
   // Closes the window: what Exit does when no run is under way.
   virtual void CloseWindow() = 0;

@@ -31,7 +31,7 @@ class TerminalFrontEnd : public RunFrontEnd {
   void ShowTooLarge(std::string_view, std::string_view) override { refused_ = true; }
   void Repaint() override {}
   void Beep() override {}
-  void ProcessPendingInput() override {}
+  void ProcessPendingInput(Service) override {}
   void CloseWindow() override {}
 
  private:

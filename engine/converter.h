@@ -70,6 +70,9 @@ class Converter {
  private:
   // Markup scanner.
   Pos TakeStep(Pos p);
+  // Appends the plain bytes from p up to the next special byte or `end`; returns the
+  // last position taken.
+  Pos TakePlainRun(Pos p, Pos end);
   Pos CollectTag(Pos p);
   Pos LineBreakInPre(Pos p);
   void WrapCurrentLine();
@@ -104,9 +107,11 @@ class Converter {
   ConversionState state_;
   bool centre_lines_ = false;
 
-  // Scratch for one tag's text, kept to avoid an allocation per tag.
+  // Scratch for one tag's text and for a ruled line, kept to avoid an allocation
+  // per tag.
   std::string raw_tag_text_;
   std::string tag_text_;
+  std::string rule_;
 
   // The last search for a link's end tag: from link_search_from_, the first end tag
   // is at link_end_ (or none when -1). The scan only moves forward, so a later

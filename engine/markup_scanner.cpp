@@ -2,6 +2,7 @@
 // space go into CurrentLine, tags go to the tag rules, "&" to the reference rules.
 // Never reads at or past size_.
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "engine/ascii.h"
@@ -17,6 +18,14 @@ constexpr char kLF = 10;
 bool IsLineBreak(char c) {
   return c == kCR || c == kLF;
 }
+
+// The bytes that a step appends unchanged: all but "<", "&", space, CR and LF.
+constexpr std::array<bool, 256> kPlainByte = [] {
+  std::array<bool, 256> plain{};
+  plain.fill(true);
+  for (unsigned char c : {'<', '&', ' ', '\r', '\n'}) plain[c] = false;
+  return plain;
+}();
 
 }  // namespace
 
@@ -45,15 +54,34 @@ std::int32_t Converter::Load(std::string_view data) {
 void Converter::ScanDocument(std::int32_t size) {
   size_ = std::clamp(size, 0, MaxFileSize);
   link_search_from_ = -1;
+  std::int32_t threshold = host_.ProgressThreshold();
   Pos p = 0;
   while (p < size_) {
-    const Pos e = TakeStep(p);
+    // A run of plain bytes ends before the next byte that needs a decision, and at
+    // the latest with the step that the host wants to hear of: nothing can change
+    // the line length or the cancel flag before then, so taking the run in one go
+    // gives the same lines as taking it a byte at a time.
+    const Pos e = kPlainByte[static_cast<unsigned char>(file_buffer_[p])]
+                      ? TakePlainRun(p, std::max(p + 1, std::min(size_, threshold - 1)))
+                      : TakeStep(p);
     WrapCurrentLine();
     p = e + 1;
-    host_.ProgressStep(p + 1);
+    const std::int32_t q = p + 1;
+    if (q < threshold) continue;
+    host_.ProgressStep(q);
     if (host_.CancelRequested()) break;
+    threshold = host_.ProgressThreshold();
   }
   FlushCurrentLine();
+}
+
+Pos Converter::TakePlainRun(Pos p, Pos end) {
+  const unsigned char* data = reinterpret_cast<const unsigned char*>(file_buffer_.get());
+  Pos e = p + 1;
+  while (e < end && kPlainByte[data[e]]) ++e;
+  state_.CurrentLine.append(file_buffer_.get() + p, static_cast<std::size_t>(e - p));
+  state_.LastWasSpace = false;
+  return e - 1;
 }
 
 void Converter::WrapCurrentLine() {

@@ -88,8 +88,8 @@ void Converter::Break() {
 
 // A line of exactly LineLength minus signs. Whatever Break left pending is dropped.
 void Converter::RuledLine() {
-  const std::string rule = RepeatChar('-', host_.LineLength());
-  WriteThisLine(rule);
+  rule_.assign(static_cast<std::size_t>(host_.LineLength()), '-');
+  WriteThisLine(rule_);
   state_.CurrentLine.clear();
 }
 

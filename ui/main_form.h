@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QElapsedTimer>
 
 #include "batch/conversion_run.h"
 #include "batch/run_front_end.h"
@@ -81,6 +82,10 @@ class TMainForm : public QDialog, public RunFrontEnd {
   // 1 variable, 2 fixed, 0 the default pitch.
   std::int32_t FontPitch() const { return font_pitch_; }
 
+  // How often, at most, a run hands the window its pending input while the bars
+  // move; 30 ms unless changed. 0 hands it over at every move of the file bar.
+  void SetServiceInterval(int milliseconds) { service_interval_ = milliseconds; }
+
   // The About box's text, four lines.
   static QString AboutText();
 
@@ -104,7 +109,7 @@ class TMainForm : public QDialog, public RunFrontEnd {
   void ShowTooLarge(std::string_view name, std::string_view message) override;
   void Repaint() override;
   void Beep() override;
-  void ProcessPendingInput() override;
+  void ProcessPendingInput(Service why) override;
   void CloseWindow() override;
 
   void CreateControls();
@@ -122,6 +127,9 @@ class TMainForm : public QDialog, public RunFrontEnd {
   // A close that came during a run: the settings are saved, the window goes when
   // the run has returned.
   bool close_after_run_ = false;
+  // When the run last handed the window its pending input.
+  QElapsedTimer last_serviced_;
+  int service_interval_ = 30;
 };
 
 }  // namespace plaindoc

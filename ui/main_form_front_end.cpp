@@ -101,8 +101,16 @@ void TMainForm::Beep() {
   QApplication::beep();
 }
 
-void TMainForm::ProcessPendingInput() {
+// One round of input and repainting costs far more than converting a small file,
+// so while the bars move it comes at most every 30 ms: often enough for Cancel to
+// act at once, rarely enough not to dominate a run of many files.
+void TMainForm::ProcessPendingInput(Service why) {
+  if (why == Service::kProgress && last_serviced_.isValid() &&
+      last_serviced_.elapsed() < service_interval_) {
+    return;
+  }
   QCoreApplication::processEvents();
+  last_serviced_.start();
 }
 
 void TMainForm::CloseWindow() {

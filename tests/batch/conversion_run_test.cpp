@@ -72,7 +72,10 @@ TEST_F(ConversionRunTest, ConvertsEachSelectedFileInOrderAndRestoresTheFrontEnd)
   EXPECT_EQ(Read("a.txt"), "a\r\n");
   Events expected = kConvertingState;
   expected.push_back("total bar 0");
-  for (int i = 0; i < 2; ++i) expected.push_back("file bar 0");
+  for (int i = 0; i < 2; ++i) {
+    expected.push_back("file bar 0");
+    expected.push_back("file done");
+  }
   expected.insert(expected.end(), kEndOfRun.begin(), kEndOfRun.end());
   EXPECT_EQ(StateEvents(), expected);
   EXPECT_EQ(front_.Matching("caption "),
@@ -86,8 +89,9 @@ TEST_F(ConversionRunTest, BarsMoveAboutAHundredTimesPerFileAndServiceTheFrontEnd
   Write("two.htm", Page(10000));
   front_.names = {"one.htm", "two.htm"};
   run_.OpenButtonClick();
-  // Each file's bar climbs from 1 to 100 once: 100 moves, 100 services.
-  EXPECT_EQ(front_.serviced, 200);
+  // Each file's bar climbs from 1 to 100 once: 100 moves, 100 services, and one
+  // more when the file is done.
+  EXPECT_EQ(front_.serviced, 202);
   EXPECT_EQ(front_.file_bar[1], 1);
   EXPECT_EQ(*std::max_element(front_.file_bar.begin(), front_.file_bar.end()), 100);
   // The total bar reaches half way with the first file and the end with the second.

@@ -45,7 +45,8 @@ class RecordingFrontEnd : public RunFrontEnd {
   }
   void Repaint() override { Record("repaint"); }
   void Beep() override { Record("beep"); }
-  void ProcessPendingInput() override {
+  void ProcessPendingInput(Service why) override {
+    if (why == Service::kFileDone) Record("file done");
     ++serviced;
     if (on_input) on_input();
   }

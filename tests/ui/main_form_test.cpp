@@ -95,6 +95,8 @@ class MainFormTest : public QObject {
     QDir::setCurrent(QDir::tempPath());
     dir_ = std::make_unique<QTemporaryDir>();
     form_ = std::make_unique<TMainForm>();
+    // Every move of the bars hands over input, so a test can act at a given point.
+    form_->SetServiceInterval(0);
     form_->show();
     form_->activateWindow();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
@@ -194,6 +196,26 @@ class MainFormTest : public QObject {
     QVERIFY(!boxSeen);
     QVERIFY(form_->isVisible());  // Cancel did not close the window
     QCOMPARE(form_->ExitButton->text(), QString("E&xit"));
+  }
+
+  void cancelActsWithTheDefaultServiceInterval() {
+    form_->SetServiceInterval(30);
+    QStringList names;
+    for (int i = 0; i < 12; ++i) {
+      names << QString("f%1.htm").arg(i, 2, 10, QChar('0'));
+      Write(names.back(), Page(409600));
+    }
+    Browse();
+    SelectAll();
+    Watcher watcher([&] {
+      if (!form_->Converting()) return false;
+      form_->ExitButton->click();
+      return true;
+    });
+    QTest::mouseClick(form_->OpenButton, Qt::LeftButton);
+    // Input is handed over after every file at the latest.
+    QVERIFY(QFile::exists(At("f00.txt")));
+    QVERIFY(!QFile::exists(At("f02.txt")));
   }
 
   void tooLargeFileMessageThenTheRunGoesOnAndExitStillCancels() {
