@@ -1,6 +1,8 @@
 #include "cli/options.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <thread>
 
 #include "batch/line_length.h"
 
@@ -22,7 +24,12 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
                  "Maximum line length, brought into 32..250 (default 79)");
   app.add_option("-t,--type", options.type, "Output file type, the extension of the outputs")
       ->capture_default_str();
-  app.add_flag("--stdout", options.to_stdout, "Write every output to standard output");
+  app.add_flag("--stdout", options.to_stdout,
+               "Write every output to standard output, one file after the other");
+  options.jobs = std::max(1u, std::thread::hardware_concurrency());
+  app.add_option("-j,--jobs", options.jobs,
+                 "Files converted at once (default: the number of processor cores)")
+      ->check(CLI::PositiveNumber);
   app.add_option("FILE", options.files, "HTML files to convert; - for standard input")->required();
 
   try {

@@ -70,9 +70,9 @@ class Converter {
  private:
   // Markup scanner.
   Pos TakeStep(Pos p);
-  // Appends the plain bytes from p up to the next special byte or `end`; returns the
-  // last position taken.
-  Pos TakePlainRun(Pos p, Pos end);
+  // Takes the plain bytes and blanks from p on as their own steps would, up to the
+  // next tag or reference or `end`; returns the last position taken.
+  Pos TakeTextRun(Pos p, Pos end);
   Pos CollectTag(Pos p);
   Pos LineBreakInPre(Pos p);
   void WrapCurrentLine();

@@ -4,6 +4,8 @@
 
 namespace plaindoc {
 
+inline constexpr int kShortestLineLength = 32;
+
 // What a conversion needs from whoever drives it. The engine calls these between
 // its steps and nowhere else; an implementation may run the window's event loop
 // inside ProgressStep, and that is the only place where the line length and the
@@ -12,7 +14,7 @@ class EngineHost {
  public:
   virtual ~EngineHost() = default;
 
-  // The line length in force, always within 32..250. Asked at every use and never
+  // The line length in force, always within kShortestLineLength..250. Asked at every use and never
   // cached, since the user may change it between two steps.
   virtual int LineLength() = 0;
 

@@ -3,10 +3,12 @@
 // Never reads at or past size_.
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/ascii.h"
 #include "engine/converter.h"
+#include "engine/tag_table.h"
 
 namespace plaindoc {
 
@@ -19,13 +21,21 @@ bool IsLineBreak(char c) {
   return c == kCR || c == kLF;
 }
 
-// The bytes that a step appends unchanged: all but "<", "&", space, CR and LF.
-constexpr std::array<bool, 256> kPlainByte = [] {
-  std::array<bool, 256> plain{};
-  plain.fill(true);
-  for (unsigned char c : {'<', '&', ' ', '\r', '\n'}) plain[c] = false;
-  return plain;
+// What a byte asks of the scanner: plain bytes are appended unchanged, blanks
+// collapse, markup starts a tag or a reference.
+enum class ByteClass : std::uint8_t { kPlain, kBlank, kMarkup };
+
+constexpr std::array<ByteClass, 256> kByteClass = [] {
+  std::array<ByteClass, 256> classes{};
+  classes.fill(ByteClass::kPlain);
+  for (unsigned char c : {' ', '\r', '\n'}) classes[c] = ByteClass::kBlank;
+  for (unsigned char c : {'<', '&'}) classes[c] = ByteClass::kMarkup;
+  return classes;
 }();
+
+ByteClass ClassOf(char c) {
+  return kByteClass[static_cast<unsigned char>(c)];
+}
 
 }  // namespace
 
@@ -57,12 +67,14 @@ void Converter::ScanDocument(std::int32_t size) {
   std::int32_t threshold = host_.ProgressThreshold();
   Pos p = 0;
   while (p < size_) {
-    // A run of plain bytes ends before the next byte that needs a decision, and at
-    // the latest with the step that the host wants to hear of: nothing can change
-    // the line length or the cancel flag before then, so taking the run in one go
-    // gives the same lines as taking it a byte at a time.
-    const Pos e = kPlainByte[static_cast<unsigned char>(file_buffer_[p])]
-                      ? TakePlainRun(p, std::max(p + 1, std::min(size_, threshold - 1)))
+    // A run of text ends before the next tag or reference, and at the latest with
+    // the step that the host wants to hear of: nothing can change the line length
+    // or the cancel flag before then. A cut depends only on the first LineLength
+    // bytes of the text, so wrapping the run once gives the lines that wrapping
+    // after each of its bytes would give.
+    const Pos end = std::min(size_, threshold - 1);
+    const Pos e = ClassOf(file_buffer_[p]) != ByteClass::kMarkup && end > p + 1
+                      ? TakeTextRun(p, end)
                       : TakeStep(p);
     WrapCurrentLine();
     p = e + 1;
@@ -75,19 +87,61 @@ void Converter::ScanDocument(std::int32_t size) {
   FlushCurrentLine();
 }
 
-Pos Converter::TakePlainRun(Pos p, Pos end) {
-  const unsigned char* data = reinterpret_cast<const unsigned char*>(file_buffer_.get());
-  Pos e = p + 1;
-  while (e < end && kPlainByte[data[e]]) ++e;
-  state_.CurrentLine.append(file_buffer_.get() + p, static_cast<std::size_t>(e - p));
-  state_.LastWasSpace = false;
-  return e - 1;
+// The steps for plain bytes and blanks, taken together: each plain byte appended,
+// each run of blanks outside a preformatted block appended as one space unless one
+// was just written. Stops before a tag, a reference, a line end inside a
+// preformatted block, or `end`.
+Pos Converter::TakeTextRun(Pos p, Pos end) {
+  const char* data = file_buffer_.get();
+  std::string& line = state_.CurrentLine;
+  const bool in_pre = state_.InPre;
+  Pos e = p;
+  while (e < end) {
+    const char c = data[e];
+    const ByteClass kind = ClassOf(c);
+    if (kind == ByteClass::kPlain || (c == ' ' && (in_pre || !state_.LastWasSpace))) {
+      // A stretch that is appended as it stands: plain bytes, and spaces that are
+      // kept (every space in a preformatted block, a single space elsewhere).
+      const Pos start = e;
+      bool last_was_space = c == ' ';
+      bool any_plain = !last_was_space;
+      for (++e; e < end; ++e) {
+        const char d = data[e];
+        if (ClassOf(d) == ByteClass::kPlain) {
+          last_was_space = false;
+          any_plain = true;
+        } else if (d == ' ' && (in_pre || !last_was_space)) {
+          last_was_space = true;
+        } else {
+          break;
+        }
+      }
+      line.append(data + start, static_cast<std::size_t>(e - start));
+      // Spaces in a preformatted block leave the flag alone; plain bytes clear it.
+      if (!in_pre) {
+        state_.LastWasSpace = last_was_space;
+      } else if (any_plain) {
+        state_.LastWasSpace = false;
+      }
+    } else if (kind == ByteClass::kMarkup || in_pre) {
+      break;  // a tag, a reference, or a line end in a preformatted block
+    } else {
+      // More blanks: written as one space unless one was just written.
+      if (!state_.LastWasSpace) line.push_back(' ');
+      state_.LastWasSpace = true;
+      while (++e < end && ClassOf(data[e]) == ByteClass::kBlank) {
+      }
+    }
+  }
+  // A line end inside a preformatted block at the start is that step itself.
+  return e == p ? TakeStep(p) : e - 1;
 }
 
 void Converter::WrapCurrentLine() {
   // The line length is asked afresh before every cut; the text is cut from a view
   // and stored back once, so a long run of text costs one pass.
   std::string_view rest = state_.CurrentLine;
+  if (rest.size() <= kShortestLineLength) return;  // fits whatever the line length
   while (rest.size() > static_cast<std::size_t>(host_.LineLength())) rest = WriteThisLine(rest);
   KeepRemainder(rest);
 }
@@ -131,27 +185,40 @@ Pos Converter::LineBreakInPre(Pos p) {
 }
 
 Pos Converter::CollectTag(Pos p) {
-  raw_tag_text_.clear();
-  bool last_was_break = false;
-  // The byte right after "<" always belongs to the tag, even when it is ">"; every
-  // later ">" ends it.
-  for (Pos q = p + 1; q < size_;) {
-    const char c = file_buffer_[q];
-    if (IsLineBreak(c)) {
-      if (!last_was_break) raw_tag_text_.push_back(' ');
-      last_was_break = true;
-    } else {
-      raw_tag_text_.push_back(c);
-      last_was_break = false;
+  // The byte right after "<" always belongs to the tag, even when it is ">"; the
+  // first ">" after it ends the tag.
+  const char* data = file_buffer_.get();
+  if (p + 2 >= size_) return size_ - 1;
+  const void* close = std::memchr(data + p + 2, '>', static_cast<std::size_t>(size_ - p - 2));
+  // No ">" before the end of the data: the tag is dropped.
+  if (close == nullptr) return size_ - 1;
+  const Pos tag_end = static_cast<Pos>(static_cast<const char*>(close) - data);
+
+  std::string_view raw(data + p + 1, static_cast<std::size_t>(tag_end - p - 1));
+  if (raw.find('\n') != std::string_view::npos || raw.find('\r') != std::string_view::npos) {
+    // Each run of CR and LF bytes becomes one space.
+    raw_tag_text_.clear();
+    bool last_was_break = false;
+    for (const char c : raw) {
+      if (!IsLineBreak(c)) {
+        raw_tag_text_.push_back(c);
+      } else if (!last_was_break) {
+        raw_tag_text_.push_back(' ');
+      }
+      last_was_break = IsLineBreak(c);
     }
-    ++q;
-    if (q < size_ && file_buffer_[q] == '>') {
-      tag_text_.resize(raw_tag_text_.size());
-      std::transform(raw_tag_text_.begin(), raw_tag_text_.end(), tag_text_.begin(), LowerAscii);
-      return ApplyTagRules(tag_text_, raw_tag_text_, q);
-    }
+    raw = raw_tag_text_;
   }
-  return size_ - 1;  // no ">" before the end of the data: the tag is dropped
+  // Only links look at their tag text past the longest rule prefix; any other tag
+  // is matched on its first bytes alone, so only those are lowered.
+  const bool link = raw.size() >= 6 && LowerAscii(raw[0]) == 'a' && raw[1] == ' ' &&
+                    LowerAscii(raw[2]) == 'h' && LowerAscii(raw[3]) == 'r' &&
+                    LowerAscii(raw[4]) == 'e' && LowerAscii(raw[5]) == 'f';
+  const std::size_t lowered = link ? raw.size() : std::min(raw.size(), kLongestTagPrefix);
+  tag_text_.resize(lowered);
+  std::transform(raw.begin(), raw.begin() + static_cast<std::ptrdiff_t>(lowered), tag_text_.begin(),
+                 LowerAscii);
+  return ApplyTagRules(tag_text_, raw, tag_end);
 }
 
 }  // namespace plaindoc

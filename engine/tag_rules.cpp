@@ -1,6 +1,9 @@
 // What one tag contributes: the first rule of kTagRules whose prefix begins the tag
 // text decides. No elements or nesting are modelled; an opening and a closing tag
 // are two unrelated rules, and a tag that matches nothing is dropped.
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "engine/converter.h"
@@ -8,9 +11,58 @@
 
 namespace plaindoc {
 
+namespace {
+
+// Which group of rules a tag text can match: its first byte, or for a closing tag
+// its second byte, since nearly half of the rules begin with "/".
+constexpr std::size_t kGroups = 512;
+
+constexpr std::size_t GroupOf(std::string_view text) {
+  const auto first = static_cast<unsigned char>(text[0]);
+  if (first != '/') return first;
+  return 256 + (text.size() > 1 ? static_cast<unsigned char>(text[1]) : 0);
+}
+
+// The rules in groups, each group in table order, so that a tag is only tested
+// against the rules that can match it.
+struct RuleGroups {
+  std::array<std::uint8_t, kTagRules.size()> rows{};
+  std::array<std::uint8_t, kGroups + 1> start{};  // group g is rows[start[g]..start[g+1])
+};
+
+constexpr RuleGroups kRuleGroups = [] {
+  RuleGroups groups;
+  for (const TagRule& rule : kTagRules) ++groups.start[GroupOf(rule.prefix) + 1];
+  for (std::size_t g = 1; g < groups.start.size(); ++g) groups.start[g] += groups.start[g - 1];
+  std::array<std::uint8_t, kGroups> next{};
+  for (std::size_t g = 0; g < kGroups; ++g) next[g] = groups.start[g];
+  for (std::size_t row = 0; row < kTagRules.size(); ++row) {
+    groups.rows[next[GroupOf(kTagRules[row].prefix)]++] = static_cast<std::uint8_t>(row);
+  }
+  return groups;
+}();
+
+static_assert(std::all_of(kTagRules.begin(), kTagRules.end(), [](const TagRule& rule) {
+  return rule.prefix.size() <= kLongestTagPrefix;
+}));
+
+// Prefixes are a few bytes long: a plain loop beats a call to memcmp.
+bool BeginsWith(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (text[i] != prefix[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 Pos Converter::ApplyTagRules(std::string_view TagText, std::string_view RawTagText, Pos TagEnd) {
-  for (const TagRule& rule : kTagRules) {
-    if (!TagText.starts_with(rule.prefix)) continue;
+  if (TagText.empty()) return TagEnd;
+  const std::size_t group = GroupOf(TagText);
+  for (std::size_t i = kRuleGroups.start[group]; i < kRuleGroups.start[group + 1]; ++i) {
+    const TagRule& rule = kTagRules[kRuleGroups.rows[i]];
+    if (!BeginsWith(TagText, rule.prefix)) continue;
     std::string& line = state_.CurrentLine;
     switch (rule.action) {
       case TagAction::kNothing:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace plaindoc {
@@ -84,6 +85,9 @@ inline constexpr std::array<TagRule, 45> kTagRules = {{
     {"a href =", TagAction::kLink},
 }};
 // clang-format on
+
+// No rule prefix is longer than this.
+inline constexpr std::size_t kLongestTagPrefix = 8;
 
 // A list level's byte that marks a bulleted level; any other value is the number
 // that the next item of a numbered level shows.

@@ -107,6 +107,29 @@ TEST_F(ConvertCli, ErrorsNameTheFileAndTheRestGoesOn) {
   EXPECT_EQ(Read("ok.txt"), "ok\r\n");
 }
 
+TEST_F(ConvertCli, ParallelJobsReportInTheOrderOfTheFiles) {
+  std::string args = "-j 3";
+  std::string expected_err;
+  for (int i = 0; i < 40; ++i) {
+    const std::string name = "f" + std::to_string(i) + ".htm";
+    if (i % 7 == 3) {
+      expected_err += "plaindoc-convert: " + name + ": File not found.\n";
+    } else {
+      Write(name, std::string(1000 + 997 * i, 'a' + i % 26));
+    }
+    args += " " + name;
+  }
+  const RunResult r = Run(args);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, expected_err);
+  for (int i = 0; i < 40; ++i) {
+    if (i % 7 == 3) continue;
+    const std::string out = Read("f" + std::to_string(i) + ".txt");
+    EXPECT_EQ(out.size(), 1000 + 997 * i + 2 * ((1000 + 997 * i + 78) / 79)) << i;
+  }
+  EXPECT_EQ(Run("-j 0 f0.htm").status, 2);
+}
+
 TEST_F(ConvertCli, ReadOnlyInputConvertsNormally) {
   Write("ro.htm", "read only");
   std::filesystem::permissions(At("ro.htm"), std::filesystem::perms::owner_read);

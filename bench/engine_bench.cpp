@@ -1,0 +1,151 @@
+// The engine alone, in memory, next to a plain one-pass byte loop over the same
+// data (the floor any converter must pay), on real documents and on worst cases.
+// The corpus folder comes from PLAINDOC_CORPUS (bench/make-corpus.sh builds one);
+// without it only the worst cases run.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/converter.h"
+
+namespace {
+
+using plaindoc::Converter;
+using plaindoc::EngineHost;
+
+// Reports progress as the run does: about 100 times per file.
+class BenchHost : public EngineHost {
+ public:
+  void StartFile(std::int32_t size) {
+    step_ = std::max(size / 100, 1);
+    shown_ = 0;
+  }
+  int LineLength() override { return 79; }
+  void ProgressStep(std::int32_t q) override { shown_ = q / step_; }
+  std::int32_t ProgressThreshold() override { return (shown_ + 1) * step_; }
+  bool CancelRequested() override { return false; }
+
+ private:
+  std::int32_t step_ = 1;
+  std::int32_t shown_ = 0;
+};
+
+const std::vector<std::string>& Corpus() {
+  static const std::vector<std::string> files = [] {
+    std::vector<std::string> out;
+    const char* dir = std::getenv("PLAINDOC_CORPUS");
+    if (dir == nullptr || !std::filesystem::is_directory(dir)) return out;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+      if (!entry.is_regular_file() || entry.file_size() > plaindoc::MaxFileSize) continue;
+      std::ifstream in(entry.path(), std::ios::binary);
+      out.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return out;
+  }();
+  return files;
+}
+
+std::int64_t TotalBytes(const std::vector<std::string>& files) {
+  std::int64_t total = 0;
+  for (const std::string& f : files) total += static_cast<std::int64_t>(f.size());
+  return total;
+}
+
+void Convert(Converter& converter, BenchHost& host, const std::string& data) {
+  const std::int32_t size = converter.Load(data);
+  host.StartFile(size);
+  converter.ScanDocument(size);
+  benchmark::DoNotOptimize(converter.Lines().Bytes().data());
+}
+
+// The floor: one pass that looks at every byte and writes an output byte for it.
+void ByteLoop(const std::string& data, std::string& out) {
+  out.resize(2 * data.size());
+  std::size_t o = 0;
+  for (const char c : data) {
+    if (c == '\n') out[o++] = '\r';
+    out[o++] = c;
+  }
+  benchmark::DoNotOptimize(out.data());
+  benchmark::DoNotOptimize(o);
+}
+
+void BM_EngineCorpus(benchmark::State& state) {
+  const auto& files = Corpus();
+  if (files.empty()) {
+    state.SkipWithError("set PLAINDOC_CORPUS to a folder of HTML files");
+    return;
+  }
+  BenchHost host;
+  Converter converter(host);
+  for (auto _ : state) {
+    for (const std::string& file : files) Convert(converter, host, file);
+  }
+  state.SetBytesProcessed(state.iterations() * TotalBytes(files));
+}
+BENCHMARK(BM_EngineCorpus)->Unit(benchmark::kMillisecond);
+
+void BM_ByteLoopCorpus(benchmark::State& state) {
+  const auto& files = Corpus();
+  if (files.empty()) {
+    state.SkipWithError("set PLAINDOC_CORPUS to a folder of HTML files");
+    return;
+  }
+  std::string out;
+  for (auto _ : state) {
+    for (const std::string& file : files) ByteLoop(file, out);
+  }
+  state.SetBytesProcessed(state.iterations() * TotalBytes(files));
+}
+BENCHMARK(BM_ByteLoopCorpus)->Unit(benchmark::kMillisecond);
+
+// Hostile inputs of the largest size: each must stay linear.
+std::string Repeat(std::string_view piece, std::size_t size) {
+  std::string out;
+  while (out.size() + piece.size() <= size) out += piece;
+  return out;
+}
+
+const std::vector<std::pair<const char*, std::string>>& WorstCases() {
+  static const std::vector<std::pair<const char*, std::string>> cases = {
+      {"open brackets", std::string(plaindoc::MaxFileSize, '<')},
+      {"ampersand hash", Repeat("&#", plaindoc::MaxFileSize)},
+      {"one word", std::string(plaindoc::MaxFileSize, 'w')},
+      // The indent grows with the depth, so the output grows with its square.
+      {"nested lists", Repeat("<ul><li>", 32768)},
+      {"long link labels",
+       Repeat("<a href=\"http://example.org/\">" + std::string(4000, 'L') + "</a> ",
+              plaindoc::MaxFileSize)},
+      {"unclosed links", Repeat("<a href=\"http://x/\">x ", plaindoc::MaxFileSize)},
+      {"words", Repeat("lorem ipsum dolor sit amet ", plaindoc::MaxFileSize)},
+  };
+  return cases;
+}
+
+void BM_EngineWorstCase(benchmark::State& state) {
+  const auto& [name, data] = WorstCases()[static_cast<std::size_t>(state.range(0))];
+  state.SetLabel(name);
+  BenchHost host;
+  Converter converter(host);
+  for (auto _ : state) Convert(converter, host, data);
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(data.size()));
+}
+BENCHMARK(BM_EngineWorstCase)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+
+void BM_ByteLoopWorstCase(benchmark::State& state) {
+  const auto& [name, data] = WorstCases()[static_cast<std::size_t>(state.range(0))];
+  state.SetLabel(name);
+  std::string out;
+  for (auto _ : state) ByteLoop(data, out);
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(data.size()));
+}
+BENCHMARK(BM_ByteLoopWorstCase)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

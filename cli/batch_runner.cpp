@@ -1,0 +1,126 @@
+#include "cli/batch_runner.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "batch/errors.h"
+#include "batch/messages.h"
+#include "cli/file_converter.h"
+#include "cli/progress_display.h"
+
+namespace plaindoc::cli {
+
+namespace {
+
+// What became of one file: its message, if any, and the bytes it converted.
+struct Result {
+  std::optional<std::string> message;
+  std::int64_t bytes = 0;
+};
+
+Result ConvertOne(FileConverter& converter, const std::string& file) {
+  Result result;
+  const std::int64_t before = converter.bytes_done();
+  try {
+    if (converter.Convert(file) == FileConverter::Outcome::kTooLarge) {
+      result.message = TooLargeMessage();
+    }
+  } catch (const PlaindocError& e) {
+    result.message = std::string(e.what()) + ".";
+  }
+  result.bytes = converter.bytes_done() - before;
+  return result;
+}
+
+// Messages are one line on a terminal: the CR LF of a two-line message becomes LF.
+void Report(const std::string& file, std::string message) {
+  for (std::size_t at = message.find("\r\n"); at != std::string::npos; at = message.find("\r\n")) {
+    message.erase(at, 1);
+  }
+  std::fprintf(stderr, "plaindoc-convert: %s: %s\n", file.c_str(), message.c_str());
+}
+
+// Results pass from the workers to the reporting thread through a window of slots:
+// a worker takes the next file only while it lies within the window, so memory
+// stays the same however many files there are.
+class ResultWindow {
+ public:
+  explicit ResultWindow(std::size_t size) : slots_(size) {}
+
+  // The next file to convert, or nothing when all are taken.
+  std::optional<std::size_t> Take(std::size_t count) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return next_ < reported_ + slots_.size() || next_ >= count; });
+    if (next_ >= count) return std::nullopt;
+    return next_++;
+  }
+
+  void Put(std::size_t index, Result result) {
+    std::lock_guard lock(mutex_);
+    slots_[index % slots_.size()] = std::move(result);
+    changed_.notify_all();
+  }
+
+  // The result of file `index`, the next in order, once it is there.
+  Result Get(std::size_t index) {
+    std::unique_lock lock(mutex_);
+    auto& slot = slots_[index % slots_.size()];
+    changed_.wait(lock, [&] { return slot.has_value(); });
+    Result result = std::move(*slot);
+    slot.reset();
+    ++reported_;
+    changed_.notify_all();
+    return result;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<std::optional<Result>> slots_;
+  std::size_t next_ = 0;
+  std::size_t reported_ = 0;
+};
+
+}  // namespace
+
+int RunBatch(const Options& options) {
+  const std::vector<std::string>& files = options.files;
+  // Outputs on standard output, and standard input itself, keep the files' order.
+  const bool in_order = options.to_stdout || std::ranges::find(files, "-") != files.end();
+  const std::size_t jobs = in_order ? 1 : std::min<std::size_t>(options.jobs, files.size());
+
+  ResultWindow window(4 * jobs);
+  std::vector<std::jthread> workers;
+  for (std::size_t w = 0; w < jobs; ++w) {
+    workers.emplace_back([&] {
+      FileConverter converter(options);
+      while (const auto index = window.Take(files.size())) {
+        window.Put(*index, ConvertOne(converter, files[*index]));
+      }
+    });
+  }
+
+  ProgressDisplay progress(stderr, files.size());
+  int status = 0;
+  std::int64_t bytes = 0;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const Result result = window.Get(i);
+    bytes += result.bytes;
+    if (result.message) {
+      progress.Clear();
+      Report(files[i], *result.message);
+      status = 1;
+    }
+    progress.Update(i + 1, bytes);
+  }
+  return status;
+}
+
+}  // namespace plaindoc::cli
