@@ -64,7 +64,9 @@ bool ReplaceFile(const std::string& path, const std::string& text) {
 
 std::optional<std::int32_t> ReadProfileInteger(std::string_view text) {
   if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-    return ParseInteger("$" + std::string(text.substr(2)));
+    std::string hex = "$";
+    hex += text.substr(2);
+    return ParseInteger(hex);
   }
   return ParseInteger(text);
 }

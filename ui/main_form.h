@@ -112,6 +112,7 @@ class TMainForm : public QDialog, public RunFrontEnd {
   void ProcessPendingInput(Service why) override;
   void CloseWindow() override;
 
+  void ShowProgress();
   void CreateControls();
   void ShowDesignState();
   void SetTabOrder();
@@ -127,6 +128,9 @@ class TMainForm : public QDialog, public RunFrontEnd {
   // A close that came during a run: the settings are saved, the window goes when
   // the run has returned.
   bool close_after_run_ = false;
+  // The bars' positions, shown when the window is next serviced.
+  int file_position_ = 0;
+  int total_position_ = 0;
   // When the run last handed the window its pending input.
   QElapsedTimer last_serviced_;
   int service_interval_ = 30;

@@ -77,13 +77,20 @@ void TMainForm::SetCaption(std::string_view caption) {
   setWindowTitle(Decoded(caption));
 }
 
-// The run may go past 100 near the end of a file; a bar shows that as full.
+// A bar repaints itself at once whenever its value changes, so the values are
+// shown when the window is serviced and when the run is over. The run may go past
+// 100 near the end of a file; a bar shows that as full.
 void TMainForm::SetFileProgress(int position) {
-  ProgressBar->setValue(std::min(position, 100));
+  file_position_ = std::min(position, 100);
 }
 
 void TMainForm::SetTotalProgress(int position) {
-  TotalProgress->setValue(std::min(position, 100));
+  total_position_ = std::min(position, 100);
+}
+
+void TMainForm::ShowProgress() {
+  ProgressBar->setValue(file_position_);
+  TotalProgress->setValue(total_position_);
 }
 
 void TMainForm::ShowTooLarge(std::string_view name, std::string_view message) {
@@ -109,6 +116,7 @@ void TMainForm::ProcessPendingInput(Service why) {
       last_serviced_.elapsed() < service_interval_) {
     return;
   }
+  ShowProgress();
   QCoreApplication::processEvents();
   last_serviced_.start();
 }

@@ -21,18 +21,20 @@
 namespace plaindoc {
 
 void TMainForm::OpenButtonClick() {
-  // The run reports its error only after restoring the window; a close that came
-  // during the run takes effect once it has returned, however it ended.
-  struct CloseAfterRun {
+  // The run reports its error only after restoring the window; the bars show their
+  // last positions and a close that came during the run takes effect once it has
+  // returned, however it ended.
+  struct AfterRun {
     TMainForm* form;
-    ~CloseAfterRun() {
+    ~AfterRun() {
+      form->ShowProgress();
       if (form->close_after_run_) {
         form->close_after_run_ = false;
         form->hide();
         QCoreApplication::quit();
       }
     }
-  } close_after_run{this};
+  } after_run{this};
   run_.OpenButtonClick();
 }
 
