@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <utility>
 
 #include "batch/errors.h"
@@ -13,9 +16,26 @@ namespace plaindoc {
 
 namespace {
 
-bool IsReadOnlyFile(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0;
+// The process's file creation mask, read without changing it (umask() would, for a
+// moment, for every thread).
+mode_t CreationMask() {
+  static const mode_t mask = [] {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+      if (line.starts_with("Umask:"))
+        return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+    }
+    return static_cast<mode_t>(022);
+  }();
+  return mask;
+}
+
+// The file that a save really replaces: a link's target, so that a link stays a link.
+std::string RealTarget(const std::string& path) {
+  std::error_code error;
+  const auto target = std::filesystem::canonical(path, error);
+  return error ? path : target.string();
 }
 
 void WriteAll(int fd, std::string_view bytes) {
@@ -55,13 +75,45 @@ const std::string& OutputWriter::Format(const OutputLines& lines) {
   return buffer_;
 }
 
+// A new output is written to a temporary file beside the old one and then put in
+// its place, so that a failed write (a full disk) leaves the old file whole.
 void OutputWriter::Save(const std::string& path, const OutputLines& lines) {
   const std::string& bytes = Format(lines);
-  if (IsReadOnlyFile(path)) throw PlaindocError("Cannot create file " + path);
-  Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  const std::string target = RealTarget(path);
+  struct stat st {};
+  const bool exists = ::stat(target.c_str(), &st) == 0;
+  // A file without write permission is read-only, also for root.
+  if (exists && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0) {
+    throw PlaindocError("Cannot create file " + path);
+  }
+  if (exists && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+    // A device or a pipe cannot be replaced; it is written as it is.
+    Descriptor fd(::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+    if (fd.get() < 0) throw PlaindocError("Cannot create file " + path);
+    WriteAll(fd.get(), bytes);
+    if (::close(fd.release()) != 0) throw PlaindocError("Stream write error");
+    return;
+  }
+  if (exists && S_ISDIR(st.st_mode)) throw PlaindocError("Cannot create file " + path);
+
+  const std::filesystem::path place(target);
+  std::string temp = (place.parent_path() / ("." + place.filename().string() + ".XXXXXX")).string();
+  Descriptor fd(::mkstemp(temp.data()));
   if (fd.get() < 0) throw PlaindocError("Cannot create file " + path);
+  // The temporary file goes whatever happens, unless it has become the output.
+  struct RemoveTemp {
+    const std::string& name;
+    bool done = false;
+    ~RemoveTemp() {
+      if (!done) ::unlink(name.c_str());
+    }
+  } remove_temp{temp};
+  ::fchmod(fd.get(), exists ? (st.st_mode & 07777) : (0666 & ~CreationMask()));
   WriteAll(fd.get(), bytes);
   if (::close(fd.release()) != 0) throw PlaindocError("Stream write error");
+  if (::rename(temp.c_str(), target.c_str()) != 0)
+    throw PlaindocError("Cannot create file " + path);
+  remove_temp.done = true;
 }
 
 void OutputWriter::Write(int fd, const OutputLines& lines) {

@@ -17,6 +17,12 @@ std::string JoinPath(std::string_view dir, std::string_view name) {
   return path;
 }
 
+SplitPathResult SplitPath(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string_view::npos) return {"", std::string(path)};
+  return {std::string(path.substr(0, slash + 1)), std::string(path.substr(slash + 1))};
+}
+
 std::string OutputPath(std::string_view dir, std::string_view name, std::string_view type) {
   return JoinPath(dir, OutputName(name, type));
 }

@@ -14,6 +14,13 @@ std::string OutputName(std::string_view name, std::string_view type);
 // with one; an empty `dir` is the current directory.
 std::string JoinPath(std::string_view dir, std::string_view name);
 
+// A path's directory, with its last "/" (empty for a bare name), and its name.
+struct SplitPathResult {
+  std::string dir;
+  std::string name;
+};
+SplitPathResult SplitPath(std::string_view path);
+
 // The output file of input `name` in directory `dir` (joined as by JoinPath).
 std::string OutputPath(std::string_view dir, std::string_view name, std::string_view type);
 

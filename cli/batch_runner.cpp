@@ -4,14 +4,17 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
+#include <filesystem>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "batch/errors.h"
 #include "batch/messages.h"
+#include "batch/output_path.h"
 #include "cli/file_converter.h"
 #include "cli/progress_display.h"
 
@@ -88,13 +91,50 @@ class ResultWindow {
   std::size_t reported_ = 0;
 };
 
+// Whether the order of the files matters for what they leave behind: when two of
+// them write the same output, or one writes a file that another reads.
+bool OutputsMeetOtherFiles(const std::vector<std::string>& files, const std::string& type) {
+  std::set<std::filesystem::path> seen;
+  for (const std::string& file : files) {
+    seen.insert(std::filesystem::absolute(file).lexically_normal());
+  }
+  for (const std::string& file : files) {
+    const auto [dir, name] = SplitPath(file);
+    const auto output = std::filesystem::absolute(OutputPath(dir, name, type)).lexically_normal();
+    if (!seen.insert(output).second) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int RunBatch(const Options& options) {
   const std::vector<std::string>& files = options.files;
-  // Outputs on standard output, and standard input itself, keep the files' order.
-  const bool in_order = options.to_stdout || std::ranges::find(files, "-") != files.end();
+  // Outputs on standard output, standard input itself, and outputs that other
+  // files read or write, keep the files' order.
+  const bool in_order = options.to_stdout || std::ranges::find(files, "-") != files.end() ||
+                        OutputsMeetOtherFiles(files, options.type);
   const std::size_t jobs = in_order ? 1 : std::min<std::size_t>(options.jobs, files.size());
+
+  ProgressDisplay progress(stderr, files.size());
+  int status = 0;
+  std::int64_t bytes = 0;
+  const auto report = [&](std::size_t i, const Result& result) {
+    bytes += result.bytes;
+    if (result.message) {
+      progress.Clear();
+      Report(files[i], *result.message);
+      status = 1;
+    }
+    progress.Update(i + 1, bytes);
+  };
+
+  // One job needs no thread: a single file starts as fast as it can.
+  if (jobs <= 1) {
+    FileConverter converter(options);
+    for (std::size_t i = 0; i < files.size(); ++i) report(i, ConvertOne(converter, files[i]));
+    return status;
+  }
 
   ResultWindow window(4 * jobs);
   std::vector<std::jthread> workers;
@@ -106,20 +146,7 @@ int RunBatch(const Options& options) {
       }
     });
   }
-
-  ProgressDisplay progress(stderr, files.size());
-  int status = 0;
-  std::int64_t bytes = 0;
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    const Result result = window.Get(i);
-    bytes += result.bytes;
-    if (result.message) {
-      progress.Clear();
-      Report(files[i], *result.message);
-      status = 1;
-    }
-    progress.Update(i + 1, bytes);
-  }
+  for (std::size_t i = 0; i < files.size(); ++i) report(i, window.Get(i));
   return status;
 }
 

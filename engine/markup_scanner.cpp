@@ -39,8 +39,9 @@ ByteClass ClassOf(char c) {
 
 }  // namespace
 
+// The buffer is not cleared: only the bytes below a file's size are ever read.
 Converter::Converter(EngineHost& host)
-    : host_(host), file_buffer_(std::make_unique<char[]>(MaxFileSize)) {}
+    : host_(host), file_buffer_(std::make_unique_for_overwrite<char[]>(MaxFileSize)) {}
 
 void Converter::Reset() {
   state_.CurrentLine.clear();

@@ -64,7 +64,8 @@ TEST(SaveOutputFile, CannotCreateNamesThePath) {
   std::filesystem::permissions(
       dir / "locked.txt", std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
   const std::string missing_dir = dir / "missing/out.txt";
-  for (const std::string& path : {dir / "locked.txt", missing_dir}) {
+  std::filesystem::create_directory(dir / "folder.txt");
+  for (const std::string& path : {dir / "locked.txt", missing_dir, dir / "folder.txt"}) {
     try {
       SaveOutputFile(path, LinesFrom({"x"}));
       ADD_FAILURE() << "no error for " << path;
@@ -73,6 +74,21 @@ TEST(SaveOutputFile, CannotCreateNamesThePath) {
     }
   }
   EXPECT_EQ(ReadFile(dir / "locked.txt"), "keep");
+}
+
+TEST(SaveOutputFile, AReplacedFileKeepsItsPermissionsAndLinksStayLinks) {
+  TempDir dir;
+  WriteFile(dir / "out.txt", "old");
+  std::filesystem::permissions(
+      dir / "out.txt", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  std::filesystem::create_symlink(dir / "out.txt", dir / "link.txt");
+  SaveOutputFile(dir / "link.txt", LinesFrom({"new"}));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.txt"));
+  EXPECT_EQ(ReadFile(dir / "out.txt"), "new\r\n");
+  EXPECT_EQ(std::filesystem::status(dir / "out.txt").permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  // Nothing is left behind beside the output.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
 }
 
 TEST(SaveOutputFile, AFullDiskIsAStreamWriteError) {

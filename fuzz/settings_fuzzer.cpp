@@ -1,0 +1,212 @@
+// Coverage-guided fuzzing of the settings file reader and writer. The input picks a
+// section, a key and a value made of plain characters; the rest is the file's text.
+// Reading must never throw; a write must read back as written and leave every
+// other line of the file as it was.
+#include <fuzzer/FuzzedDataProvider.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "settings/profile_file.h"
+
+namespace {
+
+using plaindoc::ProfileFile;
+using plaindoc::ReadProfileInteger;
+
+// What the current input did, shown when a check fails.
+std::string g_story;
+
+// The bytes with CR, LF and other control bytes made visible.
+std::string Visible(std::string_view bytes) {
+  std::string out;
+  for (const unsigned char c : bytes) {
+    if (c == '\n') {
+      out += "\\n\n";
+    } else if (c < 32 || c >= 127) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      out += hex;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+void Check(bool ok, const char* what) {
+  if (ok) return;
+  std::fprintf(stderr, "settings invariant broken: %s\n%s\n", what, g_story.c_str());
+  std::abort();
+}
+
+// One folder for the whole run, in memory where possible: every write syncs. It
+// outlives static destruction, so that the exit handler can still remove it.
+const std::string& Folder() {
+  static const std::string* const folder = [] {
+    const bool shm = ::access("/dev/shm", W_OK) == 0;
+    std::string pattern =
+        (shm ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path()) /
+        "plaindoc-fuzz-XXXXXX";
+    Check(::mkdtemp(pattern.data()) != nullptr, "cannot make a temporary folder");
+    return new std::string(pattern);
+  }();
+  static const int removed_at_exit = std::atexit([] { std::filesystem::remove_all(*folder); });
+  (void)removed_at_exit;
+  return *folder;
+}
+
+void WriteText(const std::string& path, std::string_view text) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A name or value of plain characters, as the settings themselves are: letters,
+// digits and a few marks, with spaces only inside a value.
+std::string Plain(FuzzedDataProvider& in, std::size_t longest, bool spaces, bool may_be_empty) {
+  static constexpr std::string_view kChars =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_.-/";
+  std::string out;
+  const std::size_t n = in.ConsumeIntegralInRange<std::size_t>(may_be_empty ? 0 : 1, longest);
+  for (std::size_t i = 0; i < n; ++i) {
+    const bool space = spaces && i > 0 && i + 1 < n && in.ConsumeIntegralInRange(0, 7) == 0;
+    out += space ? ' ' : kChars[in.ConsumeIntegralInRange<std::size_t>(0, kChars.size() - 1)];
+  }
+  return out;
+}
+
+struct Line {
+  std::string text;
+  std::string end;
+};
+
+// Lines split where the profile text splits them: at LF, a CR before it belonging
+// to the line end.
+std::vector<Line> SplitLines(std::string_view text) {
+  std::vector<Line> lines;
+  while (!text.empty()) {
+    const std::size_t lf = text.find('\n');
+    Line line{std::string(text.substr(0, lf)), lf == std::string_view::npos ? "" : "\n"};
+    if (!line.end.empty() && !line.text.empty() && line.text.back() == '\r') {
+      line.text.pop_back();
+      line.end = "\r\n";
+    }
+    lines.push_back(std::move(line));
+    text.remove_prefix(lf == std::string_view::npos ? text.size() : lf + 1);
+  }
+  return lines;
+}
+
+// `after` is `before` with one line replaced, or with lines added in one place,
+// every other line byte for byte; only a last line without a line end may gain one.
+bool OnlyOnePlaceChanged(std::string_view before_text, std::string_view after_text, bool replaced) {
+  const std::vector<Line> before = SplitLines(before_text);
+  const std::vector<Line> after = SplitLines(after_text);
+  const auto same = [&](std::size_t b, std::size_t a) {
+    if (before[b].text == after[a].text && before[b].end == after[a].end) return true;
+    // The last line gains a line end after its bytes (a CR of its own then joins it).
+    if (b + 1 != before.size() || !before[b].end.empty()) return false;
+    const std::string joined = after[a].text + after[a].end;
+    return joined == before[b].text + "\n" || joined == before[b].text + "\r\n";
+  };
+  if (replaced) {
+    if (after.size() != before.size()) return false;
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < before.size(); ++i) changed += same(i, i) ? 0 : 1;
+    return changed <= 1;
+  }
+  if (after.size() < before.size() || after.size() > before.size() + 2) return false;
+  const std::size_t added = after.size() - before.size();
+  std::size_t at = 0;
+  while (at < before.size() && same(at, at)) ++at;
+  for (std::size_t i = at; i < before.size(); ++i) {
+    if (!same(i, i + added)) return false;
+  }
+  return true;
+}
+
+void CheckIntegerRule(std::string_view text) {
+  const std::optional<std::int32_t> value = ReadProfileInteger(text);
+  if (!value) return;
+  // Whatever a text stands for, its decimal form stands for the same.
+  Check(ReadProfileInteger(std::to_string(*value)) == value,
+        "an integer does not read back from its decimal form");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  FuzzedDataProvider in(data, size);
+  const bool ours = in.ConsumeBool();
+  const std::string section = ours ? "Plaindoc32" : Plain(in, 12, false, false);
+  const std::string key = Plain(in, 16, false, false);
+  const std::string value = Plain(in, 40, true, true);
+  const std::int32_t number = in.ConsumeIntegral<std::int32_t>();
+  const std::string text = in.ConsumeRemainingBytesAsString();
+
+  g_story = "section [" + section + "], key " + key + ", value \"" + value + "\", number " +
+            std::to_string(number) + "\n--- file before:\n" + Visible(text);
+  const std::string path = Folder() + "/Plaindoc.ini";
+  WriteText(path, text);
+  ProfileFile file(path);
+
+  std::optional<std::string> before;
+  try {
+    // The fallback is never a value the file can hold, so it tells a missing key.
+    const std::string missing = "\n";
+    const std::string read = file.ReadString(section, key, missing);
+    if (read != missing) before = read;
+    CheckIntegerRule(read);
+    file.ReadInteger(section, key, 0);
+    file.ReadInteger("Plaindoc32", "OutputLineLength", 79);
+  } catch (...) {
+    Check(false, "reading raised an error");
+  }
+  // Lines of the file as integer texts too.
+  for (const Line& line : SplitLines(text)) {
+    CheckIntegerRule(line.text);
+    const std::size_t equals = line.text.find('=');
+    if (equals != std::string::npos) CheckIntegerRule(line.text.substr(equals + 1));
+  }
+
+  try {
+    file.WriteString(section, key, value);
+  } catch (...) {
+    Check(false, "writing raised an error");
+  }
+  g_story += "\n--- after writing the value:\n" + Visible(ReadText(path));
+  Check(file.ReadString(section, key, "\n") == value, "a written value does not read back");
+  Check(OnlyOnePlaceChanged(text, ReadText(path), before.has_value()),
+        "a write changed lines other than its own");
+
+  const std::string written = ReadText(path);
+  const std::string other_key = key + "_n";
+  const bool had_other = file.ReadString(section, other_key, "\n") != "\n";
+  try {
+    file.WriteInteger(section, other_key, number);
+  } catch (...) {
+    Check(false, "writing raised an error");
+  }
+  g_story += "\n--- after writing the number as " + other_key + ":\n" + Visible(ReadText(path));
+  Check(file.ReadInteger(section, other_key, number == 0 ? 1 : 0) == number,
+        "a written number does not read back");
+  Check(file.ReadString(section, key, "\n") == value, "a later write changed an earlier value");
+  Check(OnlyOnePlaceChanged(written, ReadText(path), had_other),
+        "a write changed lines other than its own");
+  return 0;
+}

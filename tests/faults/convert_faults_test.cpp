@@ -1,0 +1,326 @@
+// plaindoc-convert meeting faults on real files: inputs that change while an
+// earlier file converts, inputs that cannot be read whole, outputs that cannot be
+// written. Every file is converted in a run of its own, so a fault ends only its
+// file: it is named with its message, the status is 1 and every other output is
+// whole. As root, the program runs as an ordinary user, so permission bits apply.
+#include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "batch/output_file.h"
+#include "faults/ordinary_user.h"
+#include "temp_dir.h"
+#include "test_host.h"
+
+namespace plaindoc::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+// The output file's bytes for `html`, converted by the engine itself.
+std::string Expected(std::string_view html) {
+  TestHost host;
+  Converter converter(host);
+  converter.ScanDocument(converter.Load(html));
+  return FormatOutput(converter.Lines());
+}
+
+std::string Page(std::size_t size) {
+  std::string text = "<h1>Page</h1><p>";
+  while (text.size() < size) text += "words &amp; <b>more</b> words ";
+  text.resize(size);
+  return text;
+}
+
+std::string TooLarge(std::string_view name) {
+  return "plaindoc-convert: " + std::string(name) +
+         ": This file is larger than 409600 bytes and cannot be converted. \n"
+         "Contact the author and ask for a better version! https://plaindoc.example.org/\n";
+}
+
+class ConvertFaults : public ::testing::Test {
+ protected:
+  ConvertFaults() {
+    // The program may run as an ordinary user: the folder is open to it.
+    fs::permissions(dir_.path(), fs::perms::all);
+    fs::create_directory(At("sub"));
+    fs::permissions(At("sub"), fs::perms::all);
+  }
+  ~ConvertFaults() override { Finish(); }
+
+  std::string At(std::string_view name) const { return dir_ / name; }
+  void Write(std::string_view name, std::string_view bytes) { WriteFile(At(name), bytes); }
+  std::string Read(std::string_view name) const { return ReadFile(At(name)); }
+  bool Exists(std::string_view name) const { return fs::exists(fs::symlink_status(At(name))); }
+
+  // Starts plaindoc-convert in the folder with `args`. Its standard input is a pipe
+  // that stays open until Finish, so a "-" among the args holds back every file
+  // after it while the test changes them. `out` is where standard output goes; a
+  // `disk_left` of N bytes lets no file grow beyond N, as a disk that fills up.
+  void Start(const std::vector<std::string>& args, const std::string& out = "",
+             rlim_t disk_left = RLIM_INFINITY) {
+    int input[2];
+    ASSERT_EQ(::pipe(input), 0);
+    const std::string out_path = out.empty() ? scratch_ / "out" : out;
+    const int out_fd = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int err_fd =
+        ::open((scratch_ / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(out_fd, 0);
+    ASSERT_GE(err_fd, 0);
+    std::vector<std::string> words = {PLAINDOC_CONVERT_EXE};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+
+    child_ = ::fork();
+    ASSERT_GE(child_, 0);
+    if (child_ == 0) {
+      ::dup2(input[0], 0);
+      ::dup2(out_fd, 1);
+      ::dup2(err_fd, 2);
+      ::close(input[1]);
+      const bool as_ordinary_user =
+          ::geteuid() != 0 || (::setgroups(0, nullptr) == 0 && ::setgid(OrdinaryUser::kGid) == 0 &&
+                               ::setuid(OrdinaryUser::kUid) == 0);
+      if (!as_ordinary_user || ::chdir(dir_.path().c_str()) != 0) ::_exit(125);
+      if (disk_left != RLIM_INFINITY) {
+        // A write past the limit then fails like one on a full disk.
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{disk_left, disk_left};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(125);
+      }
+      ::execv(argv[0], argv.data());
+      ::_exit(126);
+    }
+    ::close(input[0]);
+    ::close(out_fd);
+    ::close(err_fd);
+    input_ = input[1];
+  }
+
+  // Gives the program `stdin_bytes` and the end of its input, and waits for it.
+  RunResult Finish(std::string_view stdin_bytes = "") {
+    if (child_ <= 0) return {-1, "", ""};
+    for (std::string_view rest = stdin_bytes; !rest.empty();) {
+      const ssize_t n = ::write(input_, rest.data(), rest.size());
+      if (n <= 0) break;
+      rest.remove_prefix(static_cast<std::size_t>(n));
+    }
+    ::close(input_);
+    int raw = 0;
+    while (::waitpid(child_, &raw, 0) < 0 && errno == EINTR) {
+    }
+    child_ = -1;
+    const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    EXPECT_NE(status, 125) << "could not start plaindoc-convert as an ordinary user";
+    return {status, ReadFile(scratch_ / "out"), ReadFile(scratch_ / "err")};
+  }
+
+  RunResult Run(const std::vector<std::string>& args) {
+    Start(args);
+    return Finish();
+  }
+
+  // Each named output is the whole conversion of its input.
+  void ExpectWhole(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+      const std::string input = std::string(name) + ".htm";
+      const std::string output = std::string(name) + ".txt";
+      EXPECT_EQ(Read(output), Expected(Read(input))) << output;
+    }
+  }
+
+  TempDir dir_;
+  TempDir scratch_;
+  pid_t child_ = -1;
+  int input_ = -1;
+};
+
+TEST_F(ConvertFaults, InputsChangedWhileAnEarlierFileConverts) {
+  // What happens to an input while the files before it convert, and what must
+  // then hold: the message for that file alone, and every other output whole.
+  struct Change {
+    const char* what;
+    std::function<void()> change;
+    int status;
+    std::string err;
+    std::vector<std::string> whole;  // outputs that must be whole, without extension
+    std::vector<std::string> absent;
+  };
+  const Change cases[] = {
+      {"input vanishes",
+       [&] { fs::remove(At("b.htm")); },
+       1,
+       "plaindoc-convert: b.htm: File not found.\n",
+       {"a", "sub/d", "c"},
+       {"b.txt"}},
+      {"input shrinks", [&] { Write("b.htm", "b"); }, 0, "", {"a", "b", "sub/d", "c"}, {}},
+      {"input grows past the limit",
+       [&] { Write("b.htm", std::string(409601, 'x')); },
+       1,
+       TooLarge("b.htm"),
+       {"a", "sub/d", "c"},
+       {"b.txt"}},
+      {"input made unreadable",
+       [&] { fs::permissions(At("b.htm"), fs::perms::none); },
+       1,
+       "plaindoc-convert: b.htm: File access denied.\n",
+       {"a", "sub/d", "c"},
+       {"b.txt"}},
+      {"folder removed",
+       [&] { fs::remove_all(At("sub")); },
+       1,
+       "plaindoc-convert: sub/d.htm: File not found.\n",
+       {"a", "b", "c"},
+       {"sub"}},
+  };
+  for (const Change& c : cases) {
+    SCOPED_TRACE(c.what);
+    Write("a.htm", Page(3000));
+    Write("b.htm", "<b>bee</b> and more");
+    Write("c.htm", "sea");
+    fs::create_directory(At("sub"));
+    fs::permissions(At("sub"), fs::perms::all);
+    Write("sub/d.htm", "dee");
+    // "-" converts standard input to standard output and holds the rest back.
+    Start({"a.htm", "-", "b.htm", "sub/d.htm", "c.htm"});
+    c.change();
+    const RunResult r = Finish("piped");
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.out, "piped\r\n");
+    ExpectWhole(c.whole);
+    for (const std::string& name : c.absent) EXPECT_FALSE(Exists(name)) << name;
+    for (const char* name : {"a.txt", "b.txt", "c.txt", "b.htm", "sub"}) fs::remove_all(At(name));
+  }
+}
+
+// A file that is shorter than the size it reports gives fewer bytes than were
+// measured: the short read is an error for that file alone. A kernel attribute
+// file reports a whole page and holds a few bytes.
+TEST_F(ConvertFaults, InputShorterThanItsSizeIsAReadError) {
+  const fs::path attribute = "/sys/devices/system/cpu/online";
+  std::error_code error;
+  if (fs::file_size(attribute, error) <= ReadFile(attribute).size() || error) {
+    GTEST_SKIP() << attribute << " does not report more bytes than it holds here";
+  }
+  fs::create_symlink(attribute, At("short.htm"));
+  Write("a.htm", Page(2000));
+  Write("c.htm", "sea");
+  const RunResult r = Run({"a.htm", "short.htm", "c.htm"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "plaindoc-convert: short.htm: Read beyond end of file.\n");
+  ExpectWhole({"a", "c"});
+  EXPECT_FALSE(Exists("short.txt"));
+}
+
+TEST_F(ConvertFaults, OutputsThatCannotBeWritten) {
+  struct Case {
+    const char* what;
+    std::function<void()> prepare;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"read-only output file",
+       [&] {
+         Write("sub/b.txt", "locked");
+         fs::permissions(At("sub/b.txt"), fs::perms::owner_read | fs::perms::group_read);
+       },
+       "plaindoc-convert: sub/b.htm: Cannot create file sub/b.txt.\n"},
+      {"read-only folder",
+       [&] {
+         fs::permissions(At("sub"),
+                         fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+       },
+       "plaindoc-convert: sub/b.htm: Cannot create file sub/b.txt.\n"},
+      {"full disk", [&] { fs::create_symlink("/dev/full", At("sub/b.txt")); },
+       "plaindoc-convert: sub/b.htm: Stream write error.\n"},
+      {"unreadable input", [&] { fs::permissions(At("sub/b.htm"), fs::perms::none); },
+       "plaindoc-convert: sub/b.htm: File access denied.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Write("a.htm", Page(2000));
+    Write("sub/b.htm", "bee");
+    Write("c.htm", "sea");
+    const std::string before = Exists("sub/b.txt") ? Read("sub/b.txt") : "";
+    c.prepare();
+    const RunResult r = Run({"a.htm", "sub/b.htm", "c.htm"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, c.err);
+    ExpectWhole({"a", "c"});
+    if (fs::is_regular_file(fs::symlink_status(At("sub/b.txt")))) {
+      EXPECT_EQ(Read("sub/b.txt"), "locked");  // a read-only output stays as it was
+    }
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+    fs::permissions(At("sub"), fs::perms::all);
+    for (const char* name : {"a.txt", "c.txt", "sub/b.txt", "sub/b.htm"}) fs::remove(At(name));
+  }
+}
+
+// A disk that fills up in the middle of an output: the error names that file, the
+// others are converted, and the output of an earlier run that the file was to
+// replace is not left cut short.
+TEST_F(ConvertFaults, DiskFillingUpDuringAnOutput) {
+  Write("a.htm", "a");
+  Write("b.htm", Page(20000));
+  Write("b.txt", "the output of an earlier run");
+  fs::permissions(At("b.txt"), fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec &
+                                   ~fs::perms::others_exec);
+  Write("c.htm", "sea");
+  Start({"a.htm", "b.htm", "c.htm"}, "", 4096);
+  const RunResult r = Finish();
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "plaindoc-convert: b.htm: Stream write error.\n");
+  ExpectWhole({"a", "c"});
+  const std::string left = Read("b.txt");
+  EXPECT_TRUE(left == "the output of an earlier run")
+      << "b.txt holds " << left.size() << " bytes: the start of its new output";
+}
+
+// Two inputs that name the same output, converted at once: as one after the
+// other, the later file on the command line gives the output, whole. The first
+// takes far longer to convert, so it finishes last when both run together.
+TEST_F(ConvertFaults, InputsNamingTheSameOutputKeepTheirOrder) {
+  Write("page.htm", Page(400000));
+  Write("page.html", "<b>the later file</b>");
+  const RunResult r = Run({"-j", "2", "page.htm", "page.html"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string output = Read("page.txt");
+  EXPECT_TRUE(output == Expected(Read("page.html")))
+      << "page.txt holds " << output.size() << " bytes, not the output of page.html";
+}
+
+TEST_F(ConvertFaults, StandardOutputOnAFullDisk) {
+  Write("a.htm", "a");
+  Write("c.htm", "c");
+  Start({"--stdout", "a.htm", "-", "c.htm"}, "/dev/full");
+  const RunResult r = Finish("piped");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "plaindoc-convert: a.htm: Stream write error.\n"
+            "plaindoc-convert: -: Stream write error.\n"
+            "plaindoc-convert: c.htm: Stream write error.\n");
+  EXPECT_FALSE(Exists("a.txt") || Exists("c.txt"));
+}
+
+}  // namespace
+}  // namespace plaindoc::testing
