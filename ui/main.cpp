@@ -11,6 +11,8 @@ int main(int argc, char** argv) {
   plaindoc::Settings settings = plaindoc::LoadSettings(settings_path);
   QApplication app(argc, argv);
   QApplication::setApplicationName("Plaindoc");
+  // Lets the desktop match the window to its menu entry and icon.
+  QGuiApplication::setDesktopFileName("plaindoc");
 
   plaindoc::TMainForm MainForm(std::move(settings), settings_path);
   MainForm.show();
