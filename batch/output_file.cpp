@@ -63,6 +63,14 @@ class Descriptor {
   int fd_;
 };
 
+// Truncates and writes the existing file `target`; errors name `path`.
+void WriteInPlace(const std::string& target, const std::string& path, std::string_view bytes) {
+  Descriptor fd(::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+  if (fd.get() < 0) throw PlaindocError("Cannot create file " + path);
+  WriteAll(fd.get(), bytes);
+  if (::close(fd.release()) != 0) throw PlaindocError("Stream write error");
+}
+
 }  // namespace
 
 const std::string& OutputWriter::Format(const OutputLines& lines) {
@@ -86,20 +94,19 @@ void OutputWriter::Save(const std::string& path, const OutputLines& lines) {
   if (exists && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0) {
     throw PlaindocError("Cannot create file " + path);
   }
-  if (exists && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
-    // A device or a pipe cannot be replaced; it is written as it is.
-    Descriptor fd(::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
-    if (fd.get() < 0) throw PlaindocError("Cannot create file " + path);
-    WriteAll(fd.get(), bytes);
-    if (::close(fd.release()) != 0) throw PlaindocError("Stream write error");
-    return;
-  }
   if (exists && S_ISDIR(st.st_mode)) throw PlaindocError("Cannot create file " + path);
+  // A device or a pipe cannot be replaced; it is written as it is.
+  if (exists && !S_ISREG(st.st_mode)) return WriteInPlace(target, path, bytes);
 
   const std::filesystem::path place(target);
   std::string temp = (place.parent_path() / ("." + place.filename().string() + ".XXXXXX")).string();
   Descriptor fd(::mkstemp(temp.data()));
-  if (fd.get() < 0) throw PlaindocError("Cannot create file " + path);
+  if (fd.get() < 0) {
+    // A folder that takes no new files may still hold a writable output: it is
+    // then written in place.
+    if (!exists) throw PlaindocError("Cannot create file " + path);
+    return WriteInPlace(target, path, bytes);
+  }
   // The temporary file goes whatever happens, unless it has become the output.
   struct RemoveTemp {
     const std::string& name;

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -92,16 +93,27 @@ class ResultWindow {
 };
 
 // Whether the order of the files matters for what they leave behind: when two of
-// them write the same output, or one writes a file that another reads.
+// them write the same output, or one writes a file that another reads. Folders are
+// compared with their links resolved, each folder once.
 bool OutputsMeetOtherFiles(const std::vector<std::string>& files, const std::string& type) {
+  std::map<std::string, std::filesystem::path> folders;
+  const auto in_folder = [&](const std::string& dir, const std::string& name) {
+    auto [at, added] = folders.try_emplace(dir);
+    if (added) {
+      std::error_code error;
+      at->second = std::filesystem::weakly_canonical(dir.empty() ? "." : dir, error);
+      if (error) at->second = std::filesystem::absolute(dir.empty() ? "." : dir).lexically_normal();
+    }
+    return at->second / name;
+  };
   std::set<std::filesystem::path> seen;
   for (const std::string& file : files) {
-    seen.insert(std::filesystem::absolute(file).lexically_normal());
+    const auto [dir, name] = SplitPath(file);
+    seen.insert(in_folder(dir, name));
   }
   for (const std::string& file : files) {
     const auto [dir, name] = SplitPath(file);
-    const auto output = std::filesystem::absolute(OutputPath(dir, name, type)).lexically_normal();
-    if (!seen.insert(output).second) return true;
+    if (!seen.insert(in_folder(dir, OutputName(name, type))).second) return true;
   }
   return false;
 }

@@ -44,10 +44,12 @@ struct Reporting {
 class CheckingHost : public EngineHost {
  public:
   // The length is `first`, switching between `first` and `other` every `every`
-  // reports; 0 never switches.
+  // reports; 0 never switches. Cancel is pressed after `cancel_after` reports; 0
+  // never presses it.
   void Start(const Converter* converter, Reporting reporting, int first, int every = 0,
-             int other = 0) {
+             int other = 0, int cancel_after = 0) {
     converter_ = converter;
+    cancel_after_ = cancel_after;
     reporting_ = reporting;
     length_ = first_ = first;
     other_ = other;
@@ -78,10 +80,11 @@ class CheckingHost : public EngineHost {
     CheckLinesSoFar();
     Check(converter_->State().CurrentLine.size() <= static_cast<std::size_t>(length_),
           "CurrentLine is longer than the line length after a step");
-    if (every_ > 0 && ++steps_ % every_ == 0) length_ = length_ == first_ ? other_ : first_;
+    ++steps_;
+    if (every_ > 0 && steps_ % every_ == 0) length_ = length_ == first_ ? other_ : first_;
   }
 
-  bool CancelRequested() override { return false; }
+  bool CancelRequested() override { return cancel_after_ > 0 && steps_ >= cancel_after_; }
 
   // The lines written since the last check, all under the current length.
   void CheckLinesSoFar() {
@@ -101,6 +104,7 @@ class CheckingHost : public EngineHost {
   int first_ = 79;
   int other_ = 79;
   int every_ = 0;
+  int cancel_after_ = 0;
   int steps_ = 0;
   std::size_t checked_ = 0;
   std::int32_t last_q_ = 0;
@@ -182,6 +186,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fresh_host.Start(&fresh, {}, length, every, other);
   Scan(fresh, fresh_host, file, true);
   fresh_host.Start(&fresh, reporting, length, every, other);
+  Scan(fresh, fresh_host, file, false);
+
+  // Cancelled after a few reports: the scan still ends with everything flushed.
+  fresh_host.Start(&fresh, reporting, length, every, other, 1 + data[0] % 32);
   Scan(fresh, fresh_host, file, false);
   return 0;
 }

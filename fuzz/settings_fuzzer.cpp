@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "settings/profile_file.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -174,6 +175,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckIntegerRule(read);
     file.ReadInteger(section, key, 0);
     file.ReadInteger("Plaindoc32", "OutputLineLength", 79);
+    plaindoc::LoadSettings(path);
   } catch (...) {
     Check(false, "reading raised an error");
   }

@@ -33,7 +33,7 @@ std::string TMainForm::Directory() {
 
 std::vector<std::string> TMainForm::SelectedNames() {
   std::vector<std::string> names;
-  for (const QString& name : Files->SelectedNames()) names.push_back(Encoded(name));
+  for (const QByteArray& name : Files->SelectedFileNames()) names.push_back(name.toStdString());
   return names;
 }
 

@@ -58,8 +58,15 @@ std::string TooLarge(std::string_view name) {
 class ConvertFaults : public ::testing::Test {
  protected:
   ConvertFaults() {
-    // The program may run as an ordinary user: the folder is open to it.
+    // A program that ends before reading its input must not end the test too.
+    std::signal(SIGPIPE, SIG_IGN);
+    // The program may run as an ordinary user: the folder is open to it, and so is
+    // a copy of the program, wherever the build lies.
     fs::permissions(dir_.path(), fs::perms::all);
+    fs::permissions(scratch_.path(), fs::perms::owner_all | fs::perms::group_read |
+                                         fs::perms::group_exec | fs::perms::others_read |
+                                         fs::perms::others_exec);
+    fs::copy_file(PLAINDOC_CONVERT_EXE, program_);
     fs::create_directory(At("sub"));
     fs::permissions(At("sub"), fs::perms::all);
   }
@@ -84,7 +91,7 @@ class ConvertFaults : public ::testing::Test {
         ::open((scratch_ / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     ASSERT_GE(out_fd, 0);
     ASSERT_GE(err_fd, 0);
-    std::vector<std::string> words = {PLAINDOC_CONVERT_EXE};
+    std::vector<std::string> words = {program_};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
@@ -150,6 +157,7 @@ class ConvertFaults : public ::testing::Test {
 
   TempDir dir_;
   TempDir scratch_;
+  const std::string program_ = scratch_ / "plaindoc-convert";
   pid_t child_ = -1;
   int input_ = -1;
 };
@@ -261,7 +269,6 @@ TEST_F(ConvertFaults, OutputsThatCannotBeWritten) {
     Write("a.htm", Page(2000));
     Write("sub/b.htm", "bee");
     Write("c.htm", "sea");
-    const std::string before = Exists("sub/b.txt") ? Read("sub/b.txt") : "";
     c.prepare();
     const RunResult r = Run({"a.htm", "sub/b.htm", "c.htm"});
     EXPECT_EQ(r.status, 1);
@@ -274,6 +281,22 @@ TEST_F(ConvertFaults, OutputsThatCannotBeWritten) {
     fs::permissions(At("sub"), fs::perms::all);
     for (const char* name : {"a.txt", "c.txt", "sub/b.txt", "sub/b.htm"}) fs::remove(At(name));
   }
+}
+
+// A folder in which no file can be made may still hold an output that can be
+// written: that output is replaced, as an existing file of its name always is.
+TEST_F(ConvertFaults, WritableOutputInAReadOnlyFolderIsReplaced) {
+  Write("sub/b.htm", "bee");
+  Write("sub/b.txt", "the output of an earlier run");
+  fs::permissions(At("sub/b.txt"), fs::perms::owner_read | fs::perms::owner_write |
+                                       fs::perms::group_read | fs::perms::group_write |
+                                       fs::perms::others_read | fs::perms::others_write);
+  fs::permissions(At("sub"), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec);
+  const RunResult r = Run({"sub/b.htm"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(Read("sub/b.txt"), "bee\r\n");
 }
 
 // A disk that fills up in the middle of an output: the error names that file, the
@@ -298,15 +321,21 @@ TEST_F(ConvertFaults, DiskFillingUpDuringAnOutput) {
 
 // Two inputs that name the same output, converted at once: as one after the
 // other, the later file on the command line gives the output, whole. The first
-// takes far longer to convert, so it finishes last when both run together.
+// takes far longer to convert, so it finishes last when both run together. A
+// folder reached through a link is the same folder.
 TEST_F(ConvertFaults, InputsNamingTheSameOutputKeepTheirOrder) {
+  fs::create_directory_symlink(".", At("alias"));
   Write("page.htm", Page(400000));
   Write("page.html", "<b>the later file</b>");
-  const RunResult r = Run({"-j", "2", "page.htm", "page.html"});
-  EXPECT_EQ(r.status, 0) << r.err;
-  const std::string output = Read("page.txt");
-  EXPECT_TRUE(output == Expected(Read("page.html")))
-      << "page.txt holds " << output.size() << " bytes, not the output of page.html";
+  for (const char* later : {"page.html", "alias/page.html"}) {
+    SCOPED_TRACE(later);
+    fs::remove(At("page.txt"));
+    const RunResult r = Run({"-j", "2", "page.htm", later});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string output = Read("page.txt");
+    EXPECT_TRUE(output == Expected(Read("page.html")))
+        << "page.txt holds " << output.size() << " bytes, not the output of page.html";
+  }
 }
 
 TEST_F(ConvertFaults, StandardOutputOnAFullDisk) {

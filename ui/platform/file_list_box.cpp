@@ -1,7 +1,10 @@
 #include "ui/platform/file_list_box.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <QDir>
-#include <QDirIterator>
+#include <QFile>
 #include <utility>
 
 #include "ui/platform/name_order.h"
@@ -35,17 +38,30 @@ void FileListBox::SetMask(const QString& mask) {
 void FileListBox::Reload() {
   // The run opens the listed names relative to the current directory.
   QDir::setCurrent(directory_);
-  QStringList names;
-  // Links are followed, so a link to a regular file counts as one; without
-  // QDir::System, sockets, pipes, devices and broken links are left out.
-  QDirIterator it(directory_, QDir::Files | QDir::Hidden);
-  while (it.hasNext()) {
-    const QString name = it.nextFileInfo().fileName();
-    if (!name.startsWith(u'.') && MatchesMask(name, mask_)) names << name;
+  // Names are read as the bytes the file system holds, so that a name that is no
+  // valid text (a Latin-1 name, say) can still be opened; it is shown as best it can.
+  QList<QPair<QString, QByteArray>> entries;
+  if (DIR* dir = ::opendir(QFile::encodeName(directory_).constData())) {
+    while (const dirent* entry = ::readdir(dir)) {
+      const QByteArray raw(entry->d_name);
+      if (raw.startsWith('.')) continue;
+      // Links are followed, so a link to a regular file counts as one; sockets,
+      // pipes, devices and broken links are left out.
+      struct stat st {};
+      if (::fstatat(::dirfd(dir), entry->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
+      const QString name = QFile::decodeName(raw);
+      if (MatchesMask(name, mask_)) entries.append({name, raw});
+    }
+    ::closedir(dir);
   }
-  SortNames(names);
+  std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+    return NameLess(a.first, b.first) || (a.first == b.first && a.second < b.second);
+  });
   clear();
-  addItems(names);
+  for (const auto& [name, raw] : entries) {
+    auto* row = new QListWidgetItem(name, this);
+    row->setData(Qt::UserRole, raw);
+  }
   notified_current_row_ = currentRow();
   emit Change();
 }
@@ -54,6 +70,14 @@ QStringList FileListBox::SelectedNames() const {
   QStringList names;
   for (int row = 0; row < count(); ++row) {
     if (item(row)->isSelected()) names << item(row)->text();
+  }
+  return names;
+}
+
+QList<QByteArray> FileListBox::SelectedFileNames() const {
+  QList<QByteArray> names;
+  for (int row = 0; row < count(); ++row) {
+    if (item(row)->isSelected()) names << item(row)->data(Qt::UserRole).toByteArray();
   }
   return names;
 }

@@ -29,6 +29,8 @@ class FileListBox : public QListWidget {
 
   // The selected names, in list order.
   QStringList SelectedNames() const;
+  // The same names as the file system holds them, to open the files by.
+  QList<QByteArray> SelectedFileNames() const;
 
  signals:
   // The user changed the selection (mouse or keys); never emitted for a reread.
