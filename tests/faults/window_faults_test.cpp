@@ -20,12 +20,15 @@
 
 #include "batch/output_file.h"
 #include "engine/converter.h"
+#include "event_watcher.h"
 #include "faults/file_size_limit.h"
 #include "faults/ordinary_user.h"
 #include "settings/settings.h"
 #include "ui/main_form.h"
 #include "ui/platform/directory_list_box.h"
 #include "ui/platform/file_list_box.h"
+
+using plaindoc::testing::Watcher;
 
 using plaindoc::TMainForm;
 using plaindoc::testing::AsOwner;
@@ -58,23 +61,6 @@ QByteArray Expected(const QByteArray& html) {
   converter.ScanDocument(converter.Load(html.toStdString()));
   return QByteArray::fromStdString(plaindoc::FormatOutput(converter.Lines()));
 }
-
-// Calls `action` each time the event loop runs, until it returns true. Modal boxes
-// and the run's progress step both run the loop.
-class Watcher : public QObject {
- public:
-  explicit Watcher(std::function<bool()> action) : action_(std::move(action)) {
-    timer_.setInterval(0);
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      if (action_()) timer_.stop();
-    });
-    timer_.start();
-  }
-
- private:
-  std::function<bool()> action_;
-  QTimer timer_;
-};
 
 struct Box {
   QString title;

@@ -22,9 +22,12 @@
 
 #include "batch/output_file.h"
 #include "engine/converter.h"
+#include "event_watcher.h"
 #include "ui/main_form.h"
 #include "ui/platform/directory_list_box.h"
 #include "ui/platform/file_list_box.h"
+
+using plaindoc::testing::Watcher;
 
 using plaindoc::TMainForm;
 
@@ -101,23 +104,6 @@ QByteArray Document(std::mt19937& random, int size) {
   text.truncate(size);
   return text;
 }
-
-// Calls `action` each time the event loop runs, until it returns true. The run's
-// progress step and its end of each file both run the loop.
-class Watcher : public QObject {
- public:
-  explicit Watcher(std::function<bool()> action) : action_(std::move(action)) {
-    timer_.setInterval(0);
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      if (action_()) timer_.stop();
-    });
-    timer_.start();
-  }
-
- private:
-  std::function<bool()> action_;
-  QTimer timer_;
-};
 
 double Mean(const std::vector<long>& values, std::size_t from, std::size_t to) {
   return std::accumulate(values.begin() + from, values.begin() + to, 0.0) /

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "event_watcher.h"
 #include "ui/main_form.h"
 #include "ui/platform/directory_list_box.h"
 #include "ui/platform/drive_combo_box.h"
@@ -20,6 +21,8 @@
 #include "ui/platform/filter_combo_box.h"
 #include "ui/platform/font_dialog.h"
 #include "ui/platform/line_length_edit.h"
+
+using plaindoc::testing::Watcher;
 
 using plaindoc::TMainForm;
 
@@ -31,23 +34,6 @@ QByteArray Page(int size) {
   text.truncate(size);
   return text;
 }
-
-// Calls `action` each time the event loop runs, until it returns true or the
-// watcher goes. Modal boxes and the run's progress step both run the loop.
-class Watcher : public QObject {
- public:
-  explicit Watcher(std::function<bool()> action) : action_(std::move(action)) {
-    timer_.setInterval(0);
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      if (action_()) timer_.stop();
-    });
-    timer_.start();
-  }
-
- private:
-  std::function<bool()> action_;
-  QTimer timer_;
-};
 
 }  // namespace
 
