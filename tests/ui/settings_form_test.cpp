@@ -197,6 +197,13 @@ class SettingsFormTest : public QObject {
     QCOMPARE(saved.FontPitch, 0);
   }
 
+  void aHugeStoredSizeIsCapped() {
+    WriteIni("FontSize=1000000\nFontHeight=-2000000000\n");
+    auto form = Start();
+    QVERIFY(plaindoc::FontPixels(form->font(), plaindoc::PixelsPerInch()) <= 400);
+    Close(*form);
+  }
+
   void coloursAndSystemColoursRoundTrip() {
     WriteIni("FontColour=255\n");  // red
     auto form = Start();
