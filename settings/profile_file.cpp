@@ -41,8 +41,9 @@ std::string RealTarget(const std::string& path) {
 bool ReplaceFile(const std::string& path, const std::string& text) {
   struct stat st {};
   const bool exists = ::stat(path.c_str(), &st) == 0;
-  // A file without write permission is read-only also for root.
-  if (exists && (st.st_mode & 0222) == 0) return false;
+  // A file without write permission is read-only also for root; anything but a
+  // regular file (a device, say) is never replaced.
+  if (exists && ((st.st_mode & 0222) == 0 || !S_ISREG(st.st_mode))) return false;
   std::string temp = path + ".XXXXXX";
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return false;

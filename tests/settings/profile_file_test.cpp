@@ -166,6 +166,14 @@ TEST_F(ProfileFileTest, ALinkedFileStaysLinked) {
   EXPECT_EQ(ReadFile(Path()), "[S]\nA=2\n");
 }
 
+TEST_F(ProfileFileTest, ALinkToSomethingElseThanAFileIsNeverReplaced) {
+  std::filesystem::create_directories(dir_ / "cfg");
+  std::filesystem::create_symlink("/dev/null", Path());
+  EXPECT_THROW(ProfileFile(Path()).WriteString("S", "A", "1"), PlaindocError);
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+  EXPECT_TRUE(std::filesystem::is_symlink(Path()));
+}
+
 TEST_F(ProfileFileTest, AWriteKeepsTheFilesPermissions) {
   WriteIni("[S]\nA=1\n");
   std::filesystem::permissions(
