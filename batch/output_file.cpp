@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -63,13 +64,18 @@ class Descriptor {
   int fd_;
 };
 
-// Truncates and writes the existing file `target`; errors name `path`.
-void WriteInPlace(const std::string& target, const std::string& path, std::string_view bytes) {
+// Truncates the existing file `target` and has `write` fill it; errors name `path`.
+void WriteInPlace(const std::string& target, const std::string& path,
+                  const std::function<void(int)>& write) {
   Descriptor fd(::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
   if (fd.get() < 0) throw PlaindocError("Cannot create file " + path);
-  WriteAll(fd.get(), bytes);
+  write(fd.get());
   if (::close(fd.release()) != 0) throw PlaindocError("Stream write error");
 }
+
+// Output is written in pieces of this size, so that the buffer stays small
+// whatever the size of a file's output.
+constexpr std::size_t kPiece = 64 * 1024;
 
 }  // namespace
 
@@ -83,10 +89,23 @@ const std::string& OutputWriter::Format(const OutputLines& lines) {
   return buffer_;
 }
 
+void OutputWriter::WriteLines(int fd, const OutputLines& lines) {
+  buffer_.clear();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (buffer_.size() + lines[i].size() + 2 > kPiece && !buffer_.empty()) {
+      WriteAll(fd, buffer_);
+      buffer_.clear();
+    }
+    buffer_ += lines[i];
+    buffer_ += "\r\n";
+  }
+  WriteAll(fd, buffer_);
+}
+
 // A new output is written to a temporary file beside the old one and then put in
 // its place, so that a failed write (a full disk) leaves the old file whole.
 void OutputWriter::Save(const std::string& path, const OutputLines& lines) {
-  const std::string& bytes = Format(lines);
+  const auto write = [&](int fd) { WriteLines(fd, lines); };
   const std::string target = RealTarget(path);
   struct stat st {};
   const bool exists = ::stat(target.c_str(), &st) == 0;
@@ -96,7 +115,7 @@ void OutputWriter::Save(const std::string& path, const OutputLines& lines) {
   }
   if (exists && S_ISDIR(st.st_mode)) throw PlaindocError("Cannot create file " + path);
   // A device or a pipe cannot be replaced; it is written as it is.
-  if (exists && !S_ISREG(st.st_mode)) return WriteInPlace(target, path, bytes);
+  if (exists && !S_ISREG(st.st_mode)) return WriteInPlace(target, path, write);
 
   const std::filesystem::path place(target);
   std::string temp = (place.parent_path() / ("." + place.filename().string() + ".XXXXXX")).string();
@@ -105,7 +124,7 @@ void OutputWriter::Save(const std::string& path, const OutputLines& lines) {
     // A folder that takes no new files may still hold a writable output: it is
     // then written in place.
     if (!exists) throw PlaindocError("Cannot create file " + path);
-    return WriteInPlace(target, path, bytes);
+    return WriteInPlace(target, path, write);
   }
   // The temporary file goes whatever happens, unless it has become the output.
   struct RemoveTemp {
@@ -116,7 +135,7 @@ void OutputWriter::Save(const std::string& path, const OutputLines& lines) {
     }
   } remove_temp{temp};
   ::fchmod(fd.get(), exists ? (st.st_mode & 07777) : (0666 & ~CreationMask()));
-  WriteAll(fd.get(), bytes);
+  write(fd.get());
   if (::close(fd.release()) != 0) throw PlaindocError("Stream write error");
   if (::rename(temp.c_str(), target.c_str()) != 0)
     throw PlaindocError("Cannot create file " + path);
@@ -124,7 +143,7 @@ void OutputWriter::Save(const std::string& path, const OutputLines& lines) {
 }
 
 void OutputWriter::Write(int fd, const OutputLines& lines) {
-  WriteAll(fd, Format(lines));
+  WriteLines(fd, lines);
 }
 
 std::string FormatOutput(const OutputLines& lines) {

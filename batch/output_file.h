@@ -7,8 +7,8 @@
 namespace plaindoc {
 
 // Writes output files: every line followed by CR LF, nothing else; a NUL byte is
-// written like any other. The bytes are assembled in one buffer that is kept from
-// file to file and written in one piece.
+// written like any other. The bytes are assembled in one small buffer that is kept
+// from file to file.
 class OutputWriter {
  public:
   // Creates the output file at `path`, replacing an existing one, and writes
@@ -24,6 +24,8 @@ class OutputWriter {
   const std::string& Format(const OutputLines& lines);
 
  private:
+  void WriteLines(int fd, const OutputLines& lines);
+
   std::string buffer_;
 };
 
