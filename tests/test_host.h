@@ -134,4 +134,25 @@ inline std::vector<std::string> ConvertOverLeftovers(std::string_view html,
   return LinesOf(converter);
 }
 
+// `count` copies of `c`.
+inline std::string Rep(int count, char c) {
+  return std::string(static_cast<std::size_t>(count), c);
+}
+
+// A document and the lines it converts to, with a one-line comment.
+struct DocumentCase {
+  const char* comment;
+  std::string html;
+  std::vector<std::string> lines;
+  int line_length = 79;
+};
+
+// Converts each case's document and compares its lines, showing both sides.
+inline void ExpectConversions(const std::vector<DocumentCase>& cases) {
+  for (const DocumentCase& c : cases) {
+    SCOPED_TRACE(std::string(c.comment) + ": \"" + Visible(c.html) + "\"");
+    EXPECT_TRUE(SameLines(Convert(c.html, c.line_length), c.lines));
+  }
+}
+
 }  // namespace plaindoc::testing

@@ -8,19 +8,6 @@
 namespace plaindoc::testing {
 namespace {
 
-struct DocumentCase {
-  const char* comment;
-  std::string html;
-  std::vector<std::string> lines;
-};
-
-void ExpectConversions(const std::vector<DocumentCase>& cases) {
-  for (const DocumentCase& c : cases) {
-    SCOPED_TRACE(std::string(c.comment) + ": \"" + Visible(c.html) + "\"");
-    EXPECT_TRUE(SameLines(Convert(c.html), c.lines));
-  }
-}
-
 TEST(CharacterReferences, StrayAmpersandsStayOrVanish) {
   ExpectConversions({
       {"a blank after it keeps the ampersand and the blank", "Fish & Chips", {"Fish & Chips"}},

@@ -9,10 +9,6 @@
 namespace plaindoc::testing {
 namespace {
 
-std::string Rep(int count, char c) {
-  return std::string(static_cast<std::size_t>(count), c);
-}
-
 // Ten letters, a tab, CR, LF, NUL and byte 160, then 25 letters: 40 bytes that hold
 // no space at all.
 const std::string kWordBytes =

@@ -9,20 +9,6 @@
 namespace plaindoc::testing {
 namespace {
 
-struct DocumentCase {
-  const char* comment;
-  std::string html;
-  std::vector<std::string> lines;
-  int line_length = 79;
-};
-
-void ExpectConversions(const std::vector<DocumentCase>& cases) {
-  for (const DocumentCase& c : cases) {
-    SCOPED_TRACE(std::string(c.comment) + ": \"" + Visible(c.html) + "\"");
-    EXPECT_TRUE(SameLines(Convert(c.html, c.line_length), c.lines));
-  }
-}
-
 TEST(LinkRendering, ShowsTheTargetOfTheSixSchemes) {
   ExpectConversions({
       {"http", "<a href=\"http://x.org/\">Home</a>", {"Home [http://x.org/] "}},

@@ -8,24 +8,6 @@
 namespace plaindoc::testing {
 namespace {
 
-std::string Rep(int count, char c) {
-  return std::string(static_cast<std::size_t>(count), c);
-}
-
-struct DocumentCase {
-  const char* comment;
-  std::string html;
-  std::vector<std::string> lines;
-  int line_length = 79;
-};
-
-void ExpectConversions(const std::vector<DocumentCase>& cases) {
-  for (const DocumentCase& c : cases) {
-    SCOPED_TRACE(std::string(c.comment) + ": \"" + Visible(c.html) + "\"");
-    EXPECT_TRUE(SameLines(Convert(c.html, c.line_length), c.lines));
-  }
-}
-
 TEST(MarkupScanner, CollapsesWhiteSpaceOutsidePreformattedText) {
   ExpectConversions({
       {"runs of spaces and line breaks become one space; a tab is a plain byte",

@@ -8,10 +8,6 @@
 namespace plaindoc::testing {
 namespace {
 
-std::string Rep(int count, char c) {
-  return std::string(static_cast<std::size_t>(count), c);
-}
-
 struct TagCase {
   std::string tag;
   std::vector<std::string> lines;  // of "A<tag>B" at line length 79
@@ -149,7 +145,7 @@ TEST(TagRules, NoTagChangesLastWasSpace) {
   }
 }
 
-struct DocumentCase {
+struct UnflushedCase {
   const char* comment;
   std::string html;
   std::vector<std::string> written;  // by the steps, before the end-of-scan flush
@@ -157,8 +153,8 @@ struct DocumentCase {
   int line_length = 79;
 };
 
-void ExpectUnflushed(const std::vector<DocumentCase>& cases) {
-  for (const DocumentCase& c : cases) {
+void ExpectUnflushed(const std::vector<UnflushedCase>& cases) {
+  for (const UnflushedCase& c : cases) {
     SCOPED_TRACE(std::string(c.comment) + ": \"" + Visible(c.html) + "\"");
     const Unflushed result = ConvertUnflushed(c.html, c.line_length);
     EXPECT_TRUE(SameLines(result.lines, c.written));
