@@ -7,15 +7,7 @@ out="${1:-$(dirname "$0")/../build/corpus}"
 packages=(python3.11-doc cmake-doc git-doc debian-reference-en developers-reference maint-guide)
 folders=(python3.11 cmake-data git debian-reference-en developers-reference maint-guide)
 
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""; [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+"$(dirname "$0")/../tools/deps" "${packages[@]}"
 
 rm -rf "$out"
 mkdir -p "$out"
