@@ -1,10 +1,24 @@
 #pragma once
 
+#include <cstdint>
+
 namespace plaindoc {
 
 // Case folding of the engine: only A to Z, every other byte unchanged.
 constexpr char LowerAscii(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+}
+
+// LowerAscii applied to each byte of a word at once.
+constexpr std::uint64_t LowerAsciiWord(std::uint64_t word) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHigh = 0x8080808080808080;
+  // Within each byte's low seven bits, so that no sum carries into the next byte.
+  const std::uint64_t low7 = word & ~kHigh;
+  const std::uint64_t above_z = low7 + kOnes * (0x7F - 'Z');  // high bit: above "Z"
+  const std::uint64_t from_a = low7 + kOnes * (0x80 - 'A');   // high bit: "A" or above
+  const std::uint64_t upper = from_a & ~above_z & ~word & kHigh;
+  return word | (upper >> 2);  // 0x80 >> 2 is the 0x20 between the cases
 }
 
 }  // namespace plaindoc

@@ -68,12 +68,17 @@ class Converter {
   Pos ApplyReferenceRules(Pos p);
 
  private:
+  // ApplyTagRules for a tag text whose first bytes, lowered, are `head` (PackBytes).
+  Pos ApplyTagRulesFor(std::uint64_t head, std::string_view TagText, std::string_view RawTagText,
+                       Pos TagEnd);
+
   // Markup scanner.
   Pos TakeStep(Pos p);
   // Takes the plain bytes and blanks from p on as their own steps would, up to the
   // next tag or reference or `end`; returns the last position taken.
   Pos TakeTextRun(Pos p, Pos end);
   Pos CollectTag(Pos p);
+  Pos FindTagEnd(Pos from) const;
   Pos LineBreakInPre(Pos p);
   void WrapCurrentLine();
 

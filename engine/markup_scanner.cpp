@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/ascii.h"
+#include "engine/byte_words.h"
 #include "engine/converter.h"
 #include "engine/tag_table.h"
 
@@ -16,6 +17,7 @@ namespace {
 
 constexpr char kCR = 13;
 constexpr char kLF = 10;
+constexpr Pos kWord = static_cast<Pos>(kWordBytes);
 
 bool IsLineBreak(char c) {
   return c == kCR || c == kLF;
@@ -35,6 +37,48 @@ constexpr std::array<ByteClass, 256> kByteClass = [] {
 
 ByteClass ClassOf(char c) {
   return kByteClass[static_cast<unsigned char>(c)];
+}
+
+// Copies `raw` into `out` with each run of CR and LF bytes made one space, until
+// `out` holds `limit` bytes.
+std::string_view CollapseLineBreaks(std::string_view raw, std::size_t limit, std::string& out) {
+  out.clear();
+  bool last_was_break = false;
+  for (const char c : raw) {
+    if (out.size() == limit) break;
+    if (!IsLineBreak(c)) {
+      out.push_back(c);
+    } else if (!last_was_break) {
+      out.push_back(' ');
+    }
+    last_was_break = IsLineBreak(c);
+  }
+  return out;
+}
+
+// The first position from `from` (> 0) on, before `end`, that ends a stretch of
+// text appended as it stands: a tag, a reference, a line end, or outside a
+// preformatted block a space right after a space. `end` when there is none.
+Pos StretchEnd(const char* data, Pos from, Pos end, bool in_pre) {
+  Pos e = from;
+  for (; e + kWord <= end; e += kWord) {
+    const std::uint64_t word = LoadWord(data + e);
+    std::uint64_t stop = BytesEqual(word, '<') | BytesEqual(word, '&') | BytesEqual(word, kCR) |
+                         BytesEqual(word, kLF);
+    if (!in_pre) {
+      const std::uint64_t spaces = BytesEqual(word, ' ');
+      stop |= spaces & ((spaces << 8) | (data[e - 1] == ' ' ? 0x80 : 0));
+    }
+    if (stop != 0) return e + static_cast<Pos>(FirstMarked(stop));
+  }
+  for (; e < end; ++e) {
+    const char c = data[e];
+    if (ClassOf(c) == ByteClass::kMarkup || IsLineBreak(c) ||
+        (c == ' ' && !in_pre && data[e - 1] == ' ')) {
+      return e;
+    }
+  }
+  return end;
 }
 
 }  // namespace
@@ -104,24 +148,13 @@ Pos Converter::TakeTextRun(Pos p, Pos end) {
       // A stretch that is appended as it stands: plain bytes, and spaces that are
       // kept (every space in a preformatted block, a single space elsewhere).
       const Pos start = e;
-      bool last_was_space = c == ' ';
-      bool any_plain = !last_was_space;
-      for (++e; e < end; ++e) {
-        const char d = data[e];
-        if (ClassOf(d) == ByteClass::kPlain) {
-          last_was_space = false;
-          any_plain = true;
-        } else if (d == ' ' && (in_pre || !last_was_space)) {
-          last_was_space = true;
-        } else {
-          break;
-        }
-      }
+      e = StretchEnd(data, e + 1, end, in_pre);
       line.append(data + start, static_cast<std::size_t>(e - start));
       // Spaces in a preformatted block leave the flag alone; plain bytes clear it.
       if (!in_pre) {
-        state_.LastWasSpace = last_was_space;
-      } else if (any_plain) {
+        state_.LastWasSpace = data[e - 1] == ' ';
+      } else if (std::string_view(data + start, e - start).find_first_not_of(' ') !=
+                 std::string_view::npos) {
         state_.LastWasSpace = false;
       }
     } else if (kind == ByteClass::kMarkup || in_pre) {
@@ -185,40 +218,51 @@ Pos Converter::LineBreakInPre(Pos p) {
   return p;
 }
 
+// The first ">" from `from` on; -1 when there is none. Most tags are short: their
+// end is found in the first word without a call.
+Pos Converter::FindTagEnd(Pos from) const {
+  const char* data = file_buffer_.get();
+  if (from + kWord <= size_) {
+    const std::uint64_t close = BytesEqual(LoadWord(data + from), '>');
+    if (close != 0) return from + static_cast<Pos>(FirstMarked(close));
+    from += kWord;
+  }
+  if (from >= size_) return -1;
+  const void* close = std::memchr(data + from, '>', static_cast<std::size_t>(size_ - from));
+  return close == nullptr ? -1 : static_cast<Pos>(static_cast<const char*>(close) - data);
+}
+
 Pos Converter::CollectTag(Pos p) {
   // The byte right after "<" always belongs to the tag, even when it is ">"; the
   // first ">" after it ends the tag.
   const char* data = file_buffer_.get();
-  if (p + 2 >= size_) return size_ - 1;
-  const void* close = std::memchr(data + p + 2, '>', static_cast<std::size_t>(size_ - p - 2));
+  const Pos tag_end = FindTagEnd(p + 2);
   // No ">" before the end of the data: the tag is dropped.
-  if (close == nullptr) return size_ - 1;
-  const Pos tag_end = static_cast<Pos>(static_cast<const char*>(close) - data);
+  if (tag_end < 0) return size_ - 1;
 
   std::string_view raw(data + p + 1, static_cast<std::size_t>(tag_end - p - 1));
-  if (raw.find('\n') != std::string_view::npos || raw.find('\r') != std::string_view::npos) {
-    // Each run of CR and LF bytes becomes one space.
-    raw_tag_text_.clear();
-    bool last_was_break = false;
-    for (const char c : raw) {
-      if (!IsLineBreak(c)) {
-        raw_tag_text_.push_back(c);
-      } else if (!last_was_break) {
-        raw_tag_text_.push_back(' ');
-      }
-      last_was_break = IsLineBreak(c);
-    }
-    raw = raw_tag_text_;
-  }
   // Only links look at their tag text past the longest rule prefix; any other tag
-  // is matched on its first bytes alone, so only those are lowered.
-  const bool link = raw.size() >= 6 && LowerAscii(raw[0]) == 'a' && raw[1] == ' ' &&
-                    LowerAscii(raw[2]) == 'h' && LowerAscii(raw[3]) == 'r' &&
-                    LowerAscii(raw[4]) == 'e' && LowerAscii(raw[5]) == 'f';
-  const std::size_t lowered = link ? raw.size() : std::min(raw.size(), kLongestTagPrefix);
-  tag_text_.resize(lowered);
-  std::transform(raw.begin(), raw.begin() + static_cast<std::ptrdiff_t>(lowered), tag_text_.begin(),
-                 LowerAscii);
+  // is matched on its first bytes alone, so only those are collapsed and lowered.
+  std::string_view head = raw.substr(0, kLongestTagPrefix);
+  std::uint64_t word = 0;
+  const bool whole_word = p + 1 + kWord <= size_;
+  if (whole_word) word = KeepBytes(LoadWord(data + p + 1), head.size());
+  if (!whole_word || (BytesEqual(word, kCR) | BytesEqual(word, kLF)) != 0) {
+    if (std::ranges::any_of(head, IsLineBreak)) {
+      head = CollapseLineBreaks(raw, kLongestTagPrefix, raw_tag_text_);
+    }
+    word = PackBytes(head);
+  }
+  word = LowerAsciiWord(word);
+  std::array<char, kWordBytes> lowered;
+  StoreWord(lowered.data(), word);
+  const std::string_view tag_head(lowered.data(), head.size());
+  if (!tag_head.starts_with("a href")) return ApplyTagRulesFor(word, tag_head, head, tag_end);
+
+  if (std::ranges::any_of(raw, IsLineBreak))
+    raw = CollapseLineBreaks(raw, raw.size(), raw_tag_text_);
+  tag_text_.resize(raw.size());
+  std::ranges::transform(raw, tag_text_.begin(), LowerAscii);
   return ApplyTagRules(tag_text_, raw, tag_end);
 }
 

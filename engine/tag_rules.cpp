@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/byte_words.h"
 #include "engine/converter.h"
 #include "engine/tag_table.h"
 
@@ -13,56 +14,68 @@ namespace plaindoc {
 
 namespace {
 
-// Which group of rules a tag text can match: its first byte, or for a closing tag
-// its second byte, since nearly half of the rules begin with "/".
+// Which group of rules a tag text can match, from its first bytes (PackBytes): its
+// first byte, or for a closing tag its second byte, since nearly half of the rules
+// begin with "/".
 constexpr std::size_t kGroups = 512;
 
-constexpr std::size_t GroupOf(std::string_view text) {
-  const auto first = static_cast<unsigned char>(text[0]);
+constexpr std::size_t GroupOf(std::uint64_t head) {
+  const std::size_t first = head & 0xFF;
   if (first != '/') return first;
-  return 256 + (text.size() > 1 ? static_cast<unsigned char>(text[1]) : 0);
+  return 256 + ((head >> 8) & 0xFF);
 }
+
+// A rule matches a text exactly when the text's first bytes agree with the rule's
+// prefix on the prefix's bytes: no prefix holds a zero byte, and PackBytes leaves
+// zeros past the end of a shorter text.
+struct PackedRule {
+  std::uint64_t word = 0;  // PackBytes of the prefix
+  std::uint64_t mask = 0;  // the prefix's bytes
+  std::uint8_t row = 0;    // in kTagRules
+};
 
 // The rules in groups, each group in table order, so that a tag is only tested
 // against the rules that can match it.
 struct RuleGroups {
-  std::array<std::uint8_t, kTagRules.size()> rows{};
-  std::array<std::uint8_t, kGroups + 1> start{};  // group g is rows[start[g]..start[g+1])
+  std::array<PackedRule, kTagRules.size()> rules{};
+  std::array<std::uint8_t, kGroups + 1> start{};  // group g is rules[start[g]..start[g+1])
 };
 
 constexpr RuleGroups kRuleGroups = [] {
   RuleGroups groups;
-  for (const TagRule& rule : kTagRules) ++groups.start[GroupOf(rule.prefix) + 1];
+  for (const TagRule& rule : kTagRules) ++groups.start[GroupOf(PackBytes(rule.prefix)) + 1];
   for (std::size_t g = 1; g < groups.start.size(); ++g) groups.start[g] += groups.start[g - 1];
   std::array<std::uint8_t, kGroups> next{};
   for (std::size_t g = 0; g < kGroups; ++g) next[g] = groups.start[g];
   for (std::size_t row = 0; row < kTagRules.size(); ++row) {
-    groups.rows[next[GroupOf(kTagRules[row].prefix)]++] = static_cast<std::uint8_t>(row);
+    const std::string_view prefix = kTagRules[row].prefix;
+    const std::size_t bits = 8 * prefix.size();
+    groups.rules[next[GroupOf(PackBytes(prefix))]++] = {
+        PackBytes(prefix), bits == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << bits) - 1,
+        static_cast<std::uint8_t>(row)};
   }
   return groups;
 }();
 
+static_assert(kLongestTagPrefix <= kWordBytes);
 static_assert(std::all_of(kTagRules.begin(), kTagRules.end(), [](const TagRule& rule) {
-  return rule.prefix.size() <= kLongestTagPrefix;
+  return !rule.prefix.empty() && rule.prefix.size() <= kLongestTagPrefix &&
+         rule.prefix.find('\0') == std::string_view::npos;
 }));
-
-// Prefixes are a few bytes long: a plain loop beats a call to memcmp.
-bool BeginsWith(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    if (text[i] != prefix[i]) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
 Pos Converter::ApplyTagRules(std::string_view TagText, std::string_view RawTagText, Pos TagEnd) {
-  if (TagText.empty()) return TagEnd;
-  const std::size_t group = GroupOf(TagText);
+  return ApplyTagRulesFor(PackBytes(TagText), TagText, RawTagText, TagEnd);
+}
+
+Pos Converter::ApplyTagRulesFor(std::uint64_t head, std::string_view TagText,
+                                std::string_view RawTagText, Pos TagEnd) {
+  const std::size_t group = GroupOf(head);
   for (std::size_t i = kRuleGroups.start[group]; i < kRuleGroups.start[group + 1]; ++i) {
-    const TagRule& rule = kTagRules[kRuleGroups.rows[i]];
-    if (!BeginsWith(TagText, rule.prefix)) continue;
+    const PackedRule& packed = kRuleGroups.rules[i];
+    if ((head & packed.mask) != packed.word) continue;
+    const TagRule& rule = kTagRules[packed.row];
     std::string& line = state_.CurrentLine;
     switch (rule.action) {
       case TagAction::kNothing:
