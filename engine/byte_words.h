@@ -49,6 +49,11 @@ constexpr std::uint64_t KeepBytes(std::uint64_t word, std::size_t size) {
   return size >= kWordBytes ? word : word & ((std::uint64_t{1} << (8 * size)) - 1);
 }
 
+// 0x80 in every byte that a BytesEqual mask does not mark.
+constexpr std::uint64_t Unmarked(std::uint64_t mask) {
+  return ~mask & 0x8080808080808080;
+}
+
 // The index of the first byte that a BytesEqual mask marks; kWordBytes for none.
 constexpr std::size_t FirstMarked(std::uint64_t mask) {
   return static_cast<std::size_t>(std::countr_zero(mask)) / 8;

@@ -8,6 +8,7 @@
 
 #include "engine/engine_host.h"
 #include "engine/output_lines.h"
+#include "engine/tag_table.h"
 
 namespace plaindoc {
 
@@ -89,6 +90,8 @@ class Converter {
   void KeepRemainder(std::string_view rest);
 
   // Tag rule actions.
+  Pos ApplyTagAction(const TagRule& rule, std::string_view TagText, std::string_view RawTagText,
+                     Pos TagEnd);
   void Break();
   void RuledLine();
   void ListItem();

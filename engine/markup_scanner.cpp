@@ -43,15 +43,14 @@ ByteClass ClassOf(char c) {
 // `out` holds `limit` bytes.
 std::string_view CollapseLineBreaks(std::string_view raw, std::size_t limit, std::string& out) {
   out.clear();
-  bool last_was_break = false;
-  for (const char c : raw) {
-    if (out.size() == limit) break;
-    if (!IsLineBreak(c)) {
-      out.push_back(c);
-    } else if (!last_was_break) {
-      out.push_back(' ');
-    }
-    last_was_break = IsLineBreak(c);
+  auto from = raw.begin();
+  while (from != raw.end() && out.size() < limit) {
+    const auto line_break = std::find_if(from, raw.end(), IsLineBreak);
+    const auto room = static_cast<std::ptrdiff_t>(limit - out.size());
+    out.append(from, line_break - from > room ? from + room : line_break);
+    if (line_break == raw.end() || out.size() == limit) break;
+    out.push_back(' ');
+    from = std::find_if_not(line_break, raw.end(), IsLineBreak);
   }
   return out;
 }
@@ -79,6 +78,20 @@ Pos StretchEnd(const char* data, Pos from, Pos end, bool in_pre) {
     }
   }
   return end;
+}
+
+// The first position from `from` on, before `end`, that is not a space, CR or LF;
+// `end` when there is none.
+Pos BlanksEnd(const char* data, Pos from, Pos end) {
+  Pos e = from;
+  for (; e + kWord <= end; e += kWord) {
+    const std::uint64_t word = LoadWord(data + e);
+    const std::uint64_t others =
+        Unmarked(BytesEqual(word, ' ') | BytesEqual(word, kCR) | BytesEqual(word, kLF));
+    if (others != 0) return e + static_cast<Pos>(FirstMarked(others));
+  }
+  while (e < end && ClassOf(data[e]) == ByteClass::kBlank) ++e;
+  return e;
 }
 
 }  // namespace
@@ -163,8 +176,7 @@ Pos Converter::TakeTextRun(Pos p, Pos end) {
       // More blanks: written as one space unless one was just written.
       if (!state_.LastWasSpace) line.push_back(' ');
       state_.LastWasSpace = true;
-      while (++e < end && ClassOf(data[e]) == ByteClass::kBlank) {
-      }
+      e = BlanksEnd(data, e + 1, end);
     }
   }
   // A line end inside a preformatted block at the start is that step itself.

@@ -71,75 +71,81 @@ Pos Converter::ApplyTagRules(std::string_view TagText, std::string_view RawTagTe
 
 Pos Converter::ApplyTagRulesFor(std::uint64_t head, std::string_view TagText,
                                 std::string_view RawTagText, Pos TagEnd) {
+  // Most tags match no rule: the test is kept apart from the actions.
   const std::size_t group = GroupOf(head);
   for (std::size_t i = kRuleGroups.start[group]; i < kRuleGroups.start[group + 1]; ++i) {
     const PackedRule& packed = kRuleGroups.rules[i];
     if ((head & packed.mask) != packed.word) continue;
     const TagRule& rule = kTagRules[packed.row];
-    std::string& line = state_.CurrentLine;
-    switch (rule.action) {
-      case TagAction::kNothing:
-        break;
-      case TagAction::kAppend:
-        line += rule.text;
-        break;
-      case TagAction::kOpenHeading:
-        FlushCurrentLine();
-        line = rule.text;
-        break;
-      case TagAction::kCloseHeading:
-        line += rule.text;
-        FlushCurrentLine();
-        break;
-      case TagAction::kOpenTitle:
-        FlushCurrentLine();
-        centre_lines_ = true;
-        line = rule.text;
-        break;
-      case TagAction::kOpenCentre:
-        FlushCurrentLine();
-        centre_lines_ = true;
-        break;
-      case TagAction::kCloseTitle:
-        line += rule.text;
-        FlushCurrentLine();
-        centre_lines_ = false;
-        break;
-      case TagAction::kCloseCentre:
-        FlushCurrentLine();
-        centre_lines_ = false;
-        break;
-      case TagAction::kOpenPre:
-        FlushCurrentLine();
-        state_.InPre = true;
-        break;
-      case TagAction::kClosePre:
-        FlushCurrentLine();
-        state_.InPre = false;
-        break;
-      case TagAction::kBreak:
-        Break();
-        break;
-      case TagAction::kRule:
-        Break();
-        RuledLine();
-        break;
-      case TagAction::kPushOrdered:
-        state_.ListStack.push_back(1);
-        break;
-      case TagAction::kPushBullet:
-        state_.ListStack.push_back(static_cast<char>(BulletMark));
-        break;
-      case TagAction::kPop:
-        Pop();
-        break;
-      case TagAction::kListItem:
-        ListItem();
-        break;
-      case TagAction::kLink:
-        return RenderLink(TagText, RawTagText, TagEnd);
-    }
-    return TagEnd;
+    return ApplyTagAction(rule, TagText, RawTagText, TagEnd);
+  }
+  return TagEnd;
+}
+
+Pos Converter::ApplyTagAction(const TagRule& rule, std::string_view TagText,
+                              std::string_view RawTagText, Pos TagEnd) {
+  std::string& line = state_.CurrentLine;
+  switch (rule.action) {
+    case TagAction::kNothing:
+      break;
+    case TagAction::kAppend:
+      line += rule.text;
+      break;
+    case TagAction::kOpenHeading:
+      FlushCurrentLine();
+      line = rule.text;
+      break;
+    case TagAction::kCloseHeading:
+      line += rule.text;
+      FlushCurrentLine();
+      break;
+    case TagAction::kOpenTitle:
+      FlushCurrentLine();
+      centre_lines_ = true;
+      line = rule.text;
+      break;
+    case TagAction::kOpenCentre:
+      FlushCurrentLine();
+      centre_lines_ = true;
+      break;
+    case TagAction::kCloseTitle:
+      line += rule.text;
+      FlushCurrentLine();
+      centre_lines_ = false;
+      break;
+    case TagAction::kCloseCentre:
+      FlushCurrentLine();
+      centre_lines_ = false;
+      break;
+    case TagAction::kOpenPre:
+      FlushCurrentLine();
+      state_.InPre = true;
+      break;
+    case TagAction::kClosePre:
+      FlushCurrentLine();
+      state_.InPre = false;
+      break;
+    case TagAction::kBreak:
+      Break();
+      break;
+    case TagAction::kRule:
+      Break();
+      RuledLine();
+      break;
+    case TagAction::kPushOrdered:
+      state_.ListStack.push_back(1);
+      break;
+    case TagAction::kPushBullet:
+      state_.ListStack.push_back(static_cast<char>(BulletMark));
+      break;
+    case TagAction::kPop:
+      Pop();
+      break;
+    case TagAction::kListItem:
+      ListItem();
+      break;
+    case TagAction::kLink:
+      return RenderLink(TagText, RawTagText, TagEnd);
   }
   return TagEnd;
 }
