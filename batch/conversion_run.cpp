@@ -74,6 +74,7 @@ void ConversionRun::EnterConvertingState() {
 }
 
 void ConversionRun::EndOfRun() {
+  first_input_.reset();
   front_end_.SetCaption(kAppTitle);
   front_end_.SetFileProgress(0);
   front_end_.SetTotalProgress(0);
@@ -93,8 +94,10 @@ std::int64_t ConversionRun::MeasureSelectedFiles(const std::string& dir,
                                                  const std::vector<std::string>& names) {
   std::int64_t total = 0;
   for (const std::string& name : names) {
-    const std::int64_t size = InputFile(JoinPath(dir, name)).Size();
+    InputFile input(JoinPath(dir, name));
+    const std::int64_t size = input.Size();
     if (size <= MaxFileSize) total += size;
+    if (&name == &names.front()) first_input_.emplace(std::move(input));
   }
   return total;
 }
@@ -102,7 +105,9 @@ std::int64_t ConversionRun::MeasureSelectedFiles(const std::string& dir,
 bool ConversionRun::ConvertFile(const std::string& dir, const std::string& name) {
   converter_.Reset();
   front_end_.SetCaption(name + " - " + std::string(kAppTitle));
-  InputFile input(JoinPath(dir, name));
+  std::optional<InputFile> opened = std::move(first_input_);
+  first_input_.reset();
+  InputFile& input = opened ? *opened : opened.emplace(JoinPath(dir, name));
   const std::int64_t length = input.Size();
   if (length > MaxFileSize) {
     input.Close();

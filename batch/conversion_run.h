@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "batch/input_file.h"
 #include "batch/output_file.h"
 #include "batch/run_front_end.h"
 #include "engine/converter.h"
@@ -53,6 +55,10 @@ class ConversionRun : private EngineHost {
   Converter converter_;
   OutputWriter writer_;
   OutputSink sink_;
+
+  // The first file stays open from its measuring to its conversion, so that a run
+  // of one file opens it once.
+  std::optional<InputFile> first_input_;
 
   bool converting_ = false;
   bool cancel_requested_ = false;

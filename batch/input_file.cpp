@@ -19,13 +19,15 @@ InputFile::InputFile(const std::string& path) : owned_(true) {
     ::close(fd_);
     throw IoErrorFromErrno(err);
   }
+  size_ = st.st_size;
 }
 
 InputFile InputFile::FromDescriptor(int fd) {
   return InputFile(fd, false);
 }
 
-InputFile::InputFile(InputFile&& other) noexcept : fd_(other.fd_), owned_(other.owned_) {
+InputFile::InputFile(InputFile&& other) noexcept
+    : fd_(other.fd_), owned_(other.owned_), size_(other.size_) {
   other.fd_ = -1;
 }
 
@@ -36,12 +38,6 @@ InputFile::~InputFile() {
 void InputFile::Close() {
   if (owned_ && fd_ >= 0) ::close(fd_);
   fd_ = -1;
-}
-
-std::int64_t InputFile::Size() const {
-  struct stat st {};
-  if (::fstat(fd_, &st) != 0) throw IoErrorFromErrno(errno);
-  return st.st_size;
 }
 
 void InputFile::ReadWhole(std::span<char> into) {

@@ -20,8 +20,8 @@ class InputFile {
   // Closes the file before the object goes.
   void Close();
 
-  // The file's length in bytes, as it is now.
-  std::int64_t Size() const;
+  // The file's length in bytes when it was opened; 0 for a descriptor given.
+  std::int64_t Size() const { return size_; }
 
   // Reads exactly `into.size()` bytes in one block; fewer raise "Read beyond end of file".
   void ReadWhole(std::span<char> into);
@@ -34,6 +34,7 @@ class InputFile {
   InputFile(int fd, bool owned) : fd_(fd), owned_(owned) {}
   int fd_;
   bool owned_;
+  std::int64_t size_ = 0;
 };
 
 }  // namespace plaindoc

@@ -102,10 +102,23 @@ void OutputWriter::WriteLines(int fd, const OutputLines& lines) {
   WriteAll(fd, buffer_);
 }
 
-// A new output is written to a temporary file beside the old one and then put in
-// its place, so that a failed write (a full disk) leaves the old file whole.
+// An output that replaces an old file is written to a temporary file beside it and
+// then put in its place, so that a failed write (a full disk) leaves the old file
+// whole. Most outputs are new: they are created where they belong, and removed
+// again when the write fails.
 void OutputWriter::Save(const std::string& path, const OutputLines& lines) {
   const auto write = [&](int fd) { WriteLines(fd, lines); };
+  if (Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+      fd.get() >= 0) {
+    try {
+      write(fd.get());
+      if (::close(fd.release()) != 0) throw PlaindocError("Stream write error");
+    } catch (...) {
+      ::unlink(path.c_str());
+      throw;
+    }
+    return;
+  }
   const std::string target = RealTarget(path);
   struct stat st {};
   const bool exists = ::stat(target.c_str(), &st) == 0;
@@ -118,7 +131,10 @@ void OutputWriter::Save(const std::string& path, const OutputLines& lines) {
   if (exists && !S_ISREG(st.st_mode)) return WriteInPlace(target, path, write);
 
   const std::filesystem::path place(target);
-  std::string temp = (place.parent_path() / ("." + place.filename().string() + ".XXXXXX")).string();
+  std::string temp_name = ".";
+  temp_name += place.filename().string();
+  temp_name += ".XXXXXX";
+  std::string temp = (place.parent_path() / temp_name).string();
   Descriptor fd(::mkstemp(temp.data()));
   if (fd.get() < 0) {
     // A folder that takes no new files may still hold a writable output: it is

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -51,45 +52,48 @@ void Report(const std::string& file, std::string message) {
   std::fprintf(stderr, "plaindoc-convert: %s: %s\n", file.c_str(), message.c_str());
 }
 
-// Results pass from the workers to the reporting thread through a window of slots:
-// a worker takes the next file only while it lies within the window, so memory
-// stays the same however many files there are.
-class ResultWindow {
+// Results are reported in the order of the files by whichever worker fills the
+// gap that the report waits for; nobody waits for a result. A worker takes the next
+// file only while it lies within a window of slots past the last one reported, so
+// memory stays the same however many files there are.
+class OrderedReports {
  public:
-  explicit ResultWindow(std::size_t size) : slots_(size) {}
+  using Report = std::function<void(std::size_t index, const Result& result)>;
+  OrderedReports(std::size_t window, Report report) : slots_(window), report_(std::move(report)) {}
 
   // The next file to convert, or nothing when all are taken.
   std::optional<std::size_t> Take(std::size_t count) {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return next_ < reported_ + slots_.size() || next_ >= count; });
+    ++workers_waiting_;
+    slot_free_.wait(lock, [&] { return next_ < reported_ + slots_.size() || next_ >= count; });
+    --workers_waiting_;
     if (next_ >= count) return std::nullopt;
     return next_++;
   }
 
+  // Keeps the result of file `index` and reports every result that is now next.
   void Put(std::size_t index, Result result) {
     std::lock_guard lock(mutex_);
     slots_[index % slots_.size()] = std::move(result);
-    changed_.notify_all();
-  }
-
-  // The result of file `index`, the next in order, once it is there.
-  Result Get(std::size_t index) {
-    std::unique_lock lock(mutex_);
-    auto& slot = slots_[index % slots_.size()];
-    changed_.wait(lock, [&] { return slot.has_value(); });
-    Result result = std::move(*slot);
-    slot.reset();
-    ++reported_;
-    changed_.notify_all();
-    return result;
+    bool freed = false;
+    for (auto* slot = &slots_[reported_ % slots_.size()]; slot->has_value();
+         slot = &slots_[reported_ % slots_.size()]) {
+      report_(reported_, **slot);
+      slot->reset();
+      ++reported_;
+      freed = true;
+    }
+    if (freed && workers_waiting_ > 0) slot_free_.notify_all();
   }
 
  private:
   std::mutex mutex_;
-  std::condition_variable changed_;
+  std::condition_variable slot_free_;
   std::vector<std::optional<Result>> slots_;
+  Report report_;
   std::size_t next_ = 0;
   std::size_t reported_ = 0;
+  std::size_t workers_waiting_ = 0;
 };
 
 // Whether the order of the files matters for what they leave behind: when two of
@@ -148,17 +152,19 @@ int RunBatch(const Options& options) {
     return status;
   }
 
-  ResultWindow window(4 * jobs);
-  std::vector<std::jthread> workers;
-  for (std::size_t w = 0; w < jobs; ++w) {
-    workers.emplace_back([&] {
-      FileConverter converter(options);
-      while (const auto index = window.Take(files.size())) {
-        window.Put(*index, ConvertOne(converter, files[*index]));
-      }
-    });
+  // The calling thread is one of the workers.
+  OrderedReports reports(4 * jobs, report);
+  const auto work = [&] {
+    FileConverter converter(options);
+    while (const auto index = reports.Take(files.size())) {
+      reports.Put(*index, ConvertOne(converter, files[*index]));
+    }
+  };
+  {
+    std::vector<std::jthread> workers;
+    for (std::size_t w = 1; w < jobs; ++w) workers.emplace_back(work);
+    work();
   }
-  for (std::size_t i = 0; i < files.size(); ++i) report(i, window.Get(i));
   return status;
 }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -89,6 +90,17 @@ TEST(SaveOutputFile, AReplacedFileKeepsItsPermissionsAndLinksStayLinks) {
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   // Nothing is left behind beside the output.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+}
+
+TEST(SaveOutputFile, ANewFileHasThePermissionsTheCreationMaskLeaves) {
+  TempDir dir;
+  const mode_t old_mask = ::umask(027);
+  SaveOutputFile(dir / "new.txt", LinesFrom({"x"}));
+  ::umask(old_mask);
+  namespace fs = std::filesystem;
+  EXPECT_EQ(fs::status(dir / "new.txt").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 1);
 }
 
 TEST(SaveOutputFile, AFullDiskIsAStreamWriteError) {

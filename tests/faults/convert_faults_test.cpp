@@ -300,8 +300,8 @@ TEST_F(ConvertFaults, WritableOutputInAReadOnlyFolderIsReplaced) {
 }
 
 // A disk that fills up in the middle of an output: the error names that file, the
-// others are converted, and the output of an earlier run that the file was to
-// replace is not left cut short.
+// others are converted, the output of an earlier run that the file was to replace
+// is not left cut short, and a new output is not left at all.
 TEST_F(ConvertFaults, DiskFillingUpDuringAnOutput) {
   Write("a.htm", "a");
   Write("b.htm", Page(20000));
@@ -309,11 +309,15 @@ TEST_F(ConvertFaults, DiskFillingUpDuringAnOutput) {
   fs::permissions(At("b.txt"), fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec &
                                    ~fs::perms::others_exec);
   Write("c.htm", "sea");
-  Start({"a.htm", "b.htm", "c.htm"}, "", 4096);
+  Write("d.htm", Page(20000));
+  Start({"a.htm", "b.htm", "c.htm", "d.htm"}, "", 4096);
   const RunResult r = Finish();
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "plaindoc-convert: b.htm: Stream write error.\n");
+  EXPECT_EQ(r.err,
+            "plaindoc-convert: b.htm: Stream write error.\n"
+            "plaindoc-convert: d.htm: Stream write error.\n");
   ExpectWhole({"a", "c"});
+  EXPECT_FALSE(fs::exists(At("d.txt")));
   const std::string left = Read("b.txt");
   EXPECT_TRUE(left == "the output of an earlier run")
       << "b.txt holds " << left.size() << " bytes: the start of its new output";
