@@ -1,7 +1,8 @@
 #include "cli/batch_runner.h"
 
+#include <sched.h>
+
 #include <algorithm>
-#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
@@ -122,15 +123,29 @@ bool OutputsMeetOtherFiles(const std::vector<std::string>& files, const std::str
   return false;
 }
 
+// The processor cores this process may run on.
+std::size_t ProcessorCores() {
+  cpu_set_t cores;
+  if (::sched_getaffinity(0, sizeof cores, &cores) == 0) {
+    return std::max(1, CPU_COUNT(&cores));
+  }
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
 }  // namespace
 
 int RunBatch(const Options& options) {
   const std::vector<std::string>& files = options.files;
   // Outputs on standard output, standard input itself, and outputs that other
   // files read or write, keep the files' order.
-  const bool in_order = options.to_stdout || std::ranges::find(files, "-") != files.end() ||
+  // A single file needs neither: it starts as fast as it can.
+  const bool in_order = files.size() < 2 || options.to_stdout ||
+                        std::ranges::find(files, "-") != files.end() ||
                         OutputsMeetOtherFiles(files, options.type);
-  const std::size_t jobs = in_order ? 1 : std::min<std::size_t>(options.jobs, files.size());
+  const std::size_t jobs =
+      in_order ? 1
+               : std::min<std::size_t>(options.jobs != 0 ? options.jobs : ProcessorCores(),
+                                       files.size());
 
   ProgressDisplay progress(stderr, files.size());
   int status = 0;
@@ -145,7 +160,6 @@ int RunBatch(const Options& options) {
     progress.Update(i + 1, bytes);
   };
 
-  // One job needs no thread: a single file starts as fast as it can.
   if (jobs <= 1) {
     FileConverter converter(options);
     for (std::size_t i = 0; i < files.size(); ++i) report(i, ConvertOne(converter, files[i]));

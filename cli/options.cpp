@@ -1,8 +1,6 @@
 #include "cli/options.h"
 
 #include <CLI/CLI.hpp>
-#include <algorithm>
-#include <thread>
 
 #include "batch/line_length.h"
 
@@ -44,7 +42,6 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
       ->type_name("EXT");
   app.add_flag("--stdout", options.to_stdout,
                "Write every output to standard output, one file after the other");
-  options.jobs = std::max(1u, std::thread::hardware_concurrency());
   app.add_option("-j,--jobs", options.jobs,
                  "Files converted at once (default: the number of processor cores)")
       ->type_name("N")

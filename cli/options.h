@@ -10,7 +10,7 @@ struct Options {
   int line_length = 79;
   std::string type = "txt";
   bool to_stdout = false;
-  unsigned jobs = 1;               // files converted at once
+  unsigned jobs = 0;               // files converted at once; 0: one per processor core
   std::vector<std::string> files;  // "-" is standard input
 };
 

@@ -10,15 +10,13 @@ constexpr auto kRefreshInterval = std::chrono::milliseconds(100);
 }  // namespace
 
 ProgressDisplay::ProgressDisplay(std::FILE* stream, std::size_t total_files)
-    : stream_(stream),
-      enabled_(::isatty(::fileno(stream)) != 0),
-      total_files_(total_files),
-      start_(Clock::now()) {}
+    : stream_(stream), total_files_(total_files), start_(Clock::now()) {}
 
 void ProgressDisplay::Update(std::size_t files_done, std::int64_t bytes_done) {
-  if (!enabled_) return;
   const auto now = Clock::now();
   if (now - start_ < kDelayBeforeShowing) return;
+  if (!enabled_) enabled_ = ::isatty(::fileno(stream_)) != 0;
+  if (!*enabled_) return;
   if (shown_ && now - last_shown_ < kRefreshInterval) return;
   std::fprintf(stream_, "\r\033[K%zu/%zu files, %lld bytes", files_done, total_files_,
                static_cast<long long>(bytes_done));

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 
 namespace plaindoc::cli {
 
@@ -21,7 +22,7 @@ class ProgressDisplay {
  private:
   using Clock = std::chrono::steady_clock;
   std::FILE* stream_;
-  bool enabled_;
+  std::optional<bool> enabled_;  // the stream is a terminal; asked when first needed
   std::size_t total_files_;
   Clock::time_point start_;
   Clock::time_point last_shown_;
