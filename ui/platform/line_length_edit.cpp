@@ -20,12 +20,11 @@ std::string Bytes(const QString& text) {
 
 }  // namespace
 
-LineLengthEdit::LineLengthEdit(QWidget* parent) : QAbstractSpinBox(parent) {
+LineLengthEdit::LineLengthEdit(QWidget* parent)
+    : QAbstractSpinBox(parent), value_(kDefaultLineLength) {
+  connect(lineEdit(), &QLineEdit::textChanged, this,
+          [this](const QString& text) { value_ = ReadLineLength(Bytes(text)); });
   SetValue(kDefaultLineLength);
-}
-
-int LineLengthEdit::Value() const {
-  return ReadLineLength(Bytes(text()));
 }
 
 void LineLengthEdit::SetValue(int value) {

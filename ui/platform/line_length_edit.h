@@ -16,7 +16,7 @@ class LineLengthEdit : public QAbstractSpinBox {
   explicit LineLengthEdit(QWidget* parent = nullptr);
 
   // The text read as a line length: 32..250, and 32 for a text that is no number.
-  int Value() const;
+  int Value() const { return value_; }
   // Writes `value` brought into 32..250.
   void SetValue(int value);
 
@@ -31,6 +31,10 @@ class LineLengthEdit : public QAbstractSpinBox {
   StepEnabled stepEnabled() const override;
   void keyPressEvent(QKeyEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  // The text read once at each change: a conversion asks for it before every line.
+  int value_;
 };
 
 }  // namespace plaindoc
