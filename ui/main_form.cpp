@@ -90,6 +90,7 @@ TMainForm::TMainForm(Settings settings, std::string settings_path, QWidget* pare
   // An error while the settings are applied is shown, and the window is made anyway
   // with what was applied before it.
   Guarded(this, [this] { FormCreate(); });
+  list_reading_deferred_.reset();
 }
 
 // What the window shows before any settings: the start-up directory, the first
@@ -109,6 +110,7 @@ void TMainForm::CreateControls() {
   ExitButton = MakeButton(this, "ExitButton", "E&xit", "Exits the program", 511, 254);
 
   Files = Place(new FileListBox(this), "Files", 8, 24, 221, 197);
+  list_reading_deferred_.emplace(*Files);
   Files->setToolTip(
       "Select the file(s) you wish to convert to text; double-click to convert a single file "
       "without having to click Start");

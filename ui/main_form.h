@@ -3,10 +3,12 @@
 #include <QColor>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <optional>
 
 #include "batch/conversion_run.h"
 #include "batch/run_front_end.h"
 #include "settings/settings.h"
+#include "ui/platform/file_list_box.h"
 
 class QLabel;
 class QLineEdit;
@@ -18,7 +20,6 @@ namespace plaindoc {
 
 class DirectoryListBox;
 class DriveComboBox;
-class FileListBox;
 class FilterComboBox;
 class FontDialog;
 class LineLengthEdit;
@@ -119,6 +120,9 @@ class TMainForm : public QDialog, public RunFrontEnd {
   void ConnectHandlers();
 
   ConversionRun run_;
+  // While the window is being made, the file list is read once at the end rather
+  // than at each setting of its directory and mask.
+  std::optional<FileListBox::Deferral> list_reading_deferred_;
   const Settings settings_;
   const std::string settings_path_;
   QColor font_colour_ = Qt::black;

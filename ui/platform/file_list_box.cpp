@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <utility>
 
 #include "ui/platform/name_order.h"
@@ -36,6 +37,10 @@ void FileListBox::SetMask(const QString& mask) {
 }
 
 void FileListBox::Reload() {
+  if (deferrals_ > 0) {
+    read_pending_ = true;
+    return;
+  }
   // The run opens the listed names relative to the current directory.
   QDir::setCurrent(directory_);
   // Names are read as the bytes the file system holds, so that a name that is no
@@ -45,23 +50,32 @@ void FileListBox::Reload() {
     while (const dirent* entry = ::readdir(dir)) {
       const QByteArray raw(entry->d_name);
       if (raw.startsWith('.')) continue;
+      // An ASCII name reads the same in every encoding, and far more cheaply so.
+      const bool ascii = std::all_of(raw.begin(), raw.end(), [](char c) { return c > 0; });
+      const QString name = ascii ? QString::fromLatin1(raw) : QFile::decodeName(raw);
+      if (!MatchesMask(name, mask_)) continue;
       // Links are followed, so a link to a regular file counts as one; sockets,
       // pipes, devices and broken links are left out.
       struct stat st {};
       if (::fstatat(::dirfd(dir), entry->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
-      const QString name = QFile::decodeName(raw);
-      if (MatchesMask(name, mask_)) entries.append({name, raw});
+      entries.append({name, raw});
     }
     ::closedir(dir);
   }
   std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
     return NameLess(a.first, b.first) || (a.first == b.first && a.second < b.second);
   });
-  clear();
-  for (const auto& [name, raw] : entries) {
-    auto* row = new QListWidgetItem(name, this);
-    row->setData(Qt::UserRole, raw);
+  // All rows are added at once: one by one, each would be announced to the view.
+  QStringList names;
+  names.reserve(entries.size());
+  file_names_.clear();
+  file_names_.reserve(entries.size());
+  for (auto& [name, raw] : entries) {
+    names << std::move(name);
+    file_names_ << std::move(raw);
   }
+  clear();
+  addItems(names);
   notified_current_row_ = currentRow();
   emit Change();
 }
@@ -77,7 +91,7 @@ QStringList FileListBox::SelectedNames() const {
 QList<QByteArray> FileListBox::SelectedFileNames() const {
   QList<QByteArray> names;
   for (int row = 0; row < count(); ++row) {
-    if (item(row)->isSelected()) names << item(row)->data(Qt::UserRole).toByteArray();
+    if (item(row)->isSelected()) names << file_names_.value(row);
   }
   return names;
 }

@@ -3,6 +3,7 @@
 #include <QListWidget>
 #include <QString>
 #include <QStringList>
+#include <utility>
 
 // The list of files a run may convert: the bare names of the regular files of one
 // directory that match a wildcard mask, with extended selection. It reads names and
@@ -22,6 +23,22 @@ class FileListBox : public QListWidget {
   void SetDirectory(const QString& dir);
   void SetMask(const QString& mask);
   void Reload();
+
+  // While one lives, SetDirectory, SetMask and Reload only note that the list is to
+  // be read anew; it is read once when the last one goes. For a window that sets
+  // the directory and the mask several times while it is being made.
+  class Deferral {
+   public:
+    explicit Deferral(FileListBox& list) : list_(list) { ++list_.deferrals_; }
+    Deferral(const Deferral&) = delete;
+    Deferral& operator=(const Deferral&) = delete;
+    ~Deferral() {
+      if (--list_.deferrals_ == 0 && std::exchange(list_.read_pending_, false)) list_.Reload();
+    }
+
+   private:
+    FileListBox& list_;
+  };
 
   // Absolute, without a trailing "/" except for "/" itself.
   QString Directory() const { return directory_; }
@@ -56,6 +73,9 @@ class FileListBox : public QListWidget {
 
   QString directory_;
   QString mask_;
+  int deferrals_ = 0;           // Deferral objects alive
+  bool read_pending_ = false;  // a read was asked for meanwhile
+  QList<QByteArray> file_names_;    // row by row, the names as the file system holds them
   int user_depth_ = 0;              // nesting of user-event handlers under way
   bool selection_touched_ = false;  // the selection changed inside them
   bool double_clicked_ = false;     // an item was double-clicked inside them

@@ -8,7 +8,16 @@ namespace plaindoc {
 namespace {
 
 bool SameLetter(QChar a, QChar b) {
-  return a == b || a.toCaseFolded() == b.toCaseFolded();
+  if (a == b) return true;
+  // Between two ASCII characters folding is lowering A to Z; a non-ASCII one may
+  // fold to ASCII (the Kelvin sign to "k") and takes the full way.
+  const char16_t x = a.unicode();
+  const char16_t y = b.unicode();
+  if (x < 0x80 && y < 0x80) {
+    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? c + 32 : c; };
+    return lower(x) == lower(y);
+  }
+  return a.toCaseFolded() == b.toCaseFolded();
 }
 
 // Greedy matching that backs up to the last "*": linear in practice, never exponential.

@@ -1,4 +1,5 @@
 #include "ui/platform/file_list_box.h"
+#include "ui/platform/name_order.h"
 
 #include <sys/stat.h>
 
@@ -77,6 +78,50 @@ class FileListBoxTest : public QObject {
     QCOMPARE(Names(list), names);
     QCOMPARE(list.Directory(), dir.Path());
     QCOMPARE(QDir::currentPath(), dir.Path());  // the run opens names relative to it
+  }
+
+  // The order of names: letter case ignored as Qt ignores it, the exact text
+  // breaking ties; ASCII names take a shorter way that must give the same order.
+  void NameOrderIgnoresCaseAsQtDoes() {
+    const QStringList names = {"",   "a",  "A", "ab", "aB",  "Ab",       "b",       "_x",     "[x",
+                               "`x", "Z",  "z", "~",  "a1",  "a10",      "a2",      "e",      "E",
+                               "é",  "É",  "ß", "SS", "ss",  "k",        "K",       "\u212A", "aé",
+                               "Aé", "AÉ", "Ä", "ä",  "Ab~", "ab\u0130", "AB\u0131"};
+    const auto full = [](const QString& a, const QString& b) {
+      const int folded = QString::compare(a, b, Qt::CaseInsensitive);
+      return folded != 0 ? folded < 0 : a < b;
+    };
+    for (const QString& a : names) {
+      for (const QString& b : names) {
+        QVERIFY2(NameLess(a, b) == full(a, b), qPrintable(a + " against " + b));
+      }
+    }
+  }
+
+  void ADeferralReadsOnceWhenItGoes() {
+    testing::ScratchDir first;
+    testing::ScratchDir second;
+    QVERIFY(first.MakeFile("one.htm"));
+    QVERIFY(second.MakeFile("two.htm"));
+    QVERIFY(second.MakeFile("two.txt"));
+    FileListBox list;
+    list.SetDirectory(first.Path());
+    int reads = 0;
+    QObject::connect(&list, &FileListBox::Change, [&] { ++reads; });
+    {
+      const FileListBox::Deferral outer(list);
+      {
+        const FileListBox::Deferral inner(list);
+        list.SetDirectory(second.Path());
+        list.SetMask("*.txt");
+      }
+      list.Reload();
+      QCOMPARE(reads, 0);
+      QCOMPARE(Names(list), QStringList{"one.htm"});
+    }
+    QCOMPARE(reads, 1);
+    QCOMPARE(Names(list), QStringList{"two.txt"});
+    QCOMPARE(QDir::currentPath(), second.Path());
   }
 
   void ReadingAnewClearsSelectionAndEmitsOnlyChange_data() {

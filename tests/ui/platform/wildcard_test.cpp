@@ -52,6 +52,12 @@ class WildcardTest : public QObject {
                                          << ";;" << false;
     QTest::newRow("empty pattern skipped") << "a.htm"
                                            << ";*.htm;" << true;
+    QTest::newRow("case ignored beyond ASCII") << "ÉTÉ.HTM"
+                                               << "été.htm" << true;
+    QTest::newRow("a sign that folds to an ASCII letter") << "\u212A.htm"
+                                                          << "k.htm" << true;
+    QTest::newRow("no folding between neighbours of the letters") << "@.htm"
+                                                                  << "`.htm" << false;
     QTest::newRow("space is part of pattern") << "a.sht"
                                               << "*.htm; *.sht" << false;
   }
