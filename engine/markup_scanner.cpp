@@ -131,9 +131,15 @@ void Converter::ScanDocument(std::int32_t size) {
     // bytes of the text, so wrapping the run once gives the lines that wrapping
     // after each of its bytes would give.
     const Pos end = std::min(size_, threshold - 1);
-    const Pos e = ClassOf(file_buffer_[p]) != ByteClass::kMarkup && end > p + 1
-                      ? TakeTextRun(p, end)
-                      : TakeStep(p);
+    const char c = file_buffer_[p];
+    Pos e;
+    if (c == '<') {
+      e = CollectTag(p);  // the commonest step of all, taken without the step's switch
+    } else if (ClassOf(c) != ByteClass::kMarkup && end > p + 1) {
+      e = TakeTextRun(p, end);
+    } else {
+      e = TakeStep(p);
+    }
     WrapCurrentLine();
     p = e + 1;
     const std::int32_t q = p + 1;

@@ -122,7 +122,9 @@ void IniText::Set(std::string_view section, std::string_view key, std::string_vi
     return;
   }
   if (!lines_.empty() && lines_.back().end.empty()) lines_.back().end = end;
-  lines_.push_back({"[" + std::string(section) + "]", end});
+  std::string header = "[";
+  header.append(section).append("]");
+  lines_.push_back({std::move(header), end});
   lines_.push_back({std::move(entry), end});
 }
 

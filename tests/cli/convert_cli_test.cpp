@@ -111,7 +111,7 @@ TEST_F(ConvertCli, ParallelJobsReportInTheOrderOfTheFiles) {
   std::string args = "-j 3";
   std::string expected_err;
   for (int i = 0; i < 40; ++i) {
-    const std::string name = "f" + std::to_string(i) + ".htm";
+    const std::string name = std::string("f").append(std::to_string(i)).append(".htm");
     if (i % 7 == 3) {
       expected_err += "plaindoc-convert: " + name + ": File not found.\n";
     } else {
@@ -124,7 +124,7 @@ TEST_F(ConvertCli, ParallelJobsReportInTheOrderOfTheFiles) {
   EXPECT_EQ(r.err, expected_err);
   for (int i = 0; i < 40; ++i) {
     if (i % 7 == 3) continue;
-    const std::string out = Read("f" + std::to_string(i) + ".txt");
+    const std::string out = Read(std::string("f").append(std::to_string(i)).append(".txt"));
     EXPECT_EQ(out.size(), 1000 + 997 * i + 2 * ((1000 + 997 * i + 78) / 79)) << i;
   }
   EXPECT_EQ(Run("-j 0 f0.htm").status, 2);

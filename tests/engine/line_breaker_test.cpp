@@ -95,7 +95,7 @@ TEST(WriteThisLine, CallsUntilEmptyWriteTheWholeText) {
       // No space anywhere: hard cuts until what is left fits.
       {Rep(70, 'a'), {Rep(32, 'a'), Rep(32, 'a'), Rep(6, 'a')}},
       // A leading space: an empty line first, then the word in pieces.
-      {" " + Rep(40, 'x'), {"", Rep(32, 'x'), Rep(8, 'x')}},
+      {std::string(" ").append(Rep(40, 'x')), {"", Rep(32, 'x'), Rep(8, 'x')}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Visible(c.text));
