@@ -64,7 +64,10 @@ std::string RandomDocument(std::mt19937& random) {
       "</h1>",     "\t",
       "x",         "<",
       ">",         ";",
-      "\xE9",
+      "\xE9",      "<b>",
+      "</B>",      "<td class=x>",
+      "<span\n>",  "<a name=\"n\">",
+      "<EM>",      "<!-- c -->",
   };
   std::uniform_int_distribution<std::size_t> pick(0, std::size(kPieces) - 1);
   std::string html;
