@@ -23,7 +23,8 @@ inline std::uint64_t LoadWord(const char* at) {
 // byte: no carry crosses from one byte to the next.
 constexpr std::uint64_t BytesEqual(std::uint64_t word, char c) {
   constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7F;
-  const std::uint64_t x = word ^ (0x0101010101010101 * static_cast<unsigned char>(c));
+  const std::uint64_t x =
+      word ^ (std::uint64_t{0x0101010101010101} * static_cast<unsigned char>(c));
   return ~(((x & kLow7) + kLow7) | x | kLow7);
 }
 
