@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <algorithm>
 
 #include "batch/messages.h"
 #include "ui/main_form.h"
@@ -22,6 +23,11 @@ std::string Encoded(const QString& text) {
 }
 
 QString Decoded(std::string_view text) {
+  // ASCII reads the same in every encoding, and far more cheaply so: the caption
+  // is set for every file of a run.
+  if (std::all_of(text.begin(), text.end(), [](char c) { return c > 0; })) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+  }
   return QFile::decodeName(QByteArray(text.data(), static_cast<qsizetype>(text.size())));
 }
 
