@@ -2,7 +2,7 @@
 
 #include <QColor>
 #include <QDialog>
-#include <QElapsedTimer>
+#include <cstdint>
 #include <optional>
 
 #include "batch/conversion_run.h"
@@ -135,8 +135,9 @@ class TMainForm : public QDialog, public RunFrontEnd {
   // The bars' positions, shown when the window is next serviced.
   int file_position_ = 0;
   int total_position_ = 0;
-  // When the run last handed the window its pending input.
-  QElapsedTimer last_serviced_;
+  // When the run last handed the window its pending input, in the milliseconds of
+  // the clock ProcessPendingInput reads; -1 before the first time.
+  std::int64_t last_serviced_ms_ = -1;
   int service_interval_ = 30;
 };
 

@@ -7,6 +7,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <algorithm>
+#include <cstdint>
+#include <ctime>
 
 #include "batch/messages.h"
 #include "ui/main_form.h"
@@ -29,6 +31,14 @@ QString Decoded(std::string_view text) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
   }
   return QFile::decodeName(QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+// Milliseconds on a clock that is cheap to read and a few milliseconds coarse: it
+// is read at every move of the bars only to tell whether 30 ms have passed.
+std::int64_t CoarseMilliseconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return std::int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1'000'000;
 }
 
 }  // namespace
@@ -118,13 +128,14 @@ void TMainForm::Beep() {
 // so while the bars move it comes at most every 30 ms: often enough for Cancel to
 // act at once, rarely enough not to dominate a run of many files.
 void TMainForm::ProcessPendingInput(Service why) {
-  if (why == Service::kProgress && last_serviced_.isValid() &&
-      last_serviced_.elapsed() < service_interval_) {
+  const std::int64_t now = CoarseMilliseconds();
+  if (why == Service::kProgress && last_serviced_ms_ >= 0 &&
+      now - last_serviced_ms_ < service_interval_) {
     return;
   }
   ShowProgress();
   QCoreApplication::processEvents();
-  last_serviced_.start();
+  last_serviced_ms_ = CoarseMilliseconds();
 }
 
 void TMainForm::CloseWindow() {
