@@ -42,11 +42,13 @@ hyperfine --runs "$runs" --warmup 1 --prepare "$clean" --export-json "$results/p
   -n floor "ls *.htm* | xargs -n1 $floor"
 
 # The window's run alone, as window_bench prints it: from Start to the end of the run.
+# The first run warms up and is not counted.
 : >"$results/window-run.txt"
-for _ in $(seq "$runs"); do
+for run in $(seq 0 "$runs"); do
   rm -f -- *.txt
-  QT_QPA_PLATFORM=offscreen "$window" "$corpus" 2>/dev/null |
-    sed -n 's/.* in \([0-9.]*\) s$/\1/p' >>"$results/window-run.txt"
+  seconds=$(QT_QPA_PLATFORM=offscreen "$window" "$corpus" 2>/dev/null |
+    sed -n 's/.* in \([0-9.]*\) s$/\1/p')
+  [ "$run" -eq 0 ] || echo "$seconds" >>"$results/window-run.txt"
 done
 
 python3 - "$results" <<'PY'
