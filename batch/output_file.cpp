@@ -73,33 +73,11 @@ void WriteInPlace(const std::string& target, const std::string& path,
   if (::close(fd.release()) != 0) throw PlaindocError("Stream write error");
 }
 
-// Output is written in pieces of this size, so that the buffer stays small
-// whatever the size of a file's output.
-constexpr std::size_t kPiece = 64 * 1024;
-
 }  // namespace
 
-const std::string& OutputWriter::Format(const OutputLines& lines) {
-  buffer_.clear();
-  buffer_.reserve(lines.Bytes().size() + 2 * lines.size());
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    buffer_ += lines[i];
-    buffer_ += "\r\n";
-  }
-  return buffer_;
-}
-
+// The lines hold their line ends already: the file is their bytes as they stand.
 void OutputWriter::WriteLines(int fd, const OutputLines& lines) {
-  buffer_.clear();
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (buffer_.size() + lines[i].size() + 2 > kPiece && !buffer_.empty()) {
-      WriteAll(fd, buffer_);
-      buffer_.clear();
-    }
-    buffer_ += lines[i];
-    buffer_ += "\r\n";
-  }
-  WriteAll(fd, buffer_);
+  WriteAll(fd, lines.Bytes());
 }
 
 // An output that replaces an old file is written to a temporary file beside it and
@@ -163,7 +141,7 @@ void OutputWriter::Write(int fd, const OutputLines& lines) {
 }
 
 std::string FormatOutput(const OutputLines& lines) {
-  return OutputWriter().Format(lines);
+  return std::string(OutputWriter::Format(lines));
 }
 
 void SaveOutputFile(const std::string& path, const OutputLines& lines) {

@@ -1,14 +1,15 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/output_lines.h"
 
 namespace plaindoc {
 
 // Writes output files: every line followed by CR LF, nothing else; a NUL byte is
-// written like any other. The bytes are assembled in one small buffer that is kept
-// from file to file.
+// written like any other. The bytes go out straight from the lines' own buffer,
+// which holds their line ends.
 class OutputWriter {
  public:
   // Creates the output file at `path`, replacing an existing one, and writes
@@ -20,13 +21,11 @@ class OutputWriter {
   // Writes `lines` to a descriptor the caller owns.
   void Write(int fd, const OutputLines& lines);
 
-  // The bytes of the output file of `lines`, valid until the next call.
-  const std::string& Format(const OutputLines& lines);
+  // The bytes of the output file of `lines`, valid while `lines` is unchanged.
+  static std::string_view Format(const OutputLines& lines) { return lines.Bytes(); }
 
  private:
-  void WriteLines(int fd, const OutputLines& lines);
-
-  std::string buffer_;
+  static void WriteLines(int fd, const OutputLines& lines);
 };
 
 // The same, each with a writer of its own.
