@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <utility>
 
@@ -64,37 +63,42 @@ class Descriptor {
   int fd_;
 };
 
-// Truncates the existing file `target` and has `write` fill it; errors name `path`.
-void WriteInPlace(const std::string& target, const std::string& path,
-                  const std::function<void(int)>& write) {
+// Writes `bytes` and closes the file: "Stream write error" when either fails.
+void WriteAndClose(Descriptor& fd, std::string_view bytes) {
+  WriteAll(fd.get(), bytes);
+  if (::close(fd.release()) != 0) throw PlaindocError("Stream write error");
+}
+
+// Removes the file at `path` when it goes, unless it is kept.
+struct RemovedUnlessKept {
+  const std::string& path;
+  bool kept = false;
+  ~RemovedUnlessKept() {
+    if (!kept) ::unlink(path.c_str());
+  }
+};
+
+// Truncates the existing file `target` and writes `bytes`; errors name `path`.
+void WriteInPlace(const std::string& target, const std::string& path, std::string_view bytes) {
   Descriptor fd(::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
   if (fd.get() < 0) throw PlaindocError("Cannot create file " + path);
-  write(fd.get());
-  if (::close(fd.release()) != 0) throw PlaindocError("Stream write error");
+  WriteAndClose(fd, bytes);
 }
 
 }  // namespace
 
-// The lines hold their line ends already: the file is their bytes as they stand.
-void OutputWriter::WriteLines(int fd, const OutputLines& lines) {
-  WriteAll(fd, lines.Bytes());
-}
-
 // An output that replaces an old file is written to a temporary file beside it and
 // then put in its place, so that a failed write (a full disk) leaves the old file
 // whole. Most outputs are new: they are created where they belong, and removed
-// again when the write fails.
+// again when the write fails. The lines hold their line ends already: the file is
+// their bytes as they stand.
 void OutputWriter::Save(const std::string& path, const OutputLines& lines) {
-  const auto write = [&](int fd) { WriteLines(fd, lines); };
+  const std::string_view bytes = lines.Bytes();
   if (Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
       fd.get() >= 0) {
-    try {
-      write(fd.get());
-      if (::close(fd.release()) != 0) throw PlaindocError("Stream write error");
-    } catch (...) {
-      ::unlink(path.c_str());
-      throw;
-    }
+    RemovedUnlessKept new_file{path};
+    WriteAndClose(fd, bytes);
+    new_file.kept = true;
     return;
   }
   const std::string target = RealTarget(path);
@@ -106,7 +110,7 @@ void OutputWriter::Save(const std::string& path, const OutputLines& lines) {
   }
   if (exists && S_ISDIR(st.st_mode)) throw PlaindocError("Cannot create file " + path);
   // A device or a pipe cannot be replaced; it is written as it is.
-  if (exists && !S_ISREG(st.st_mode)) return WriteInPlace(target, path, write);
+  if (exists && !S_ISREG(st.st_mode)) return WriteInPlace(target, path, bytes);
 
   const std::filesystem::path place(target);
   std::string temp_name = ".";
@@ -118,26 +122,19 @@ void OutputWriter::Save(const std::string& path, const OutputLines& lines) {
     // A folder that takes no new files may still hold a writable output: it is
     // then written in place.
     if (!exists) throw PlaindocError("Cannot create file " + path);
-    return WriteInPlace(target, path, write);
+    return WriteInPlace(target, path, bytes);
   }
   // The temporary file goes whatever happens, unless it has become the output.
-  struct RemoveTemp {
-    const std::string& name;
-    bool done = false;
-    ~RemoveTemp() {
-      if (!done) ::unlink(name.c_str());
-    }
-  } remove_temp{temp};
+  RemovedUnlessKept temp_file{temp};
   ::fchmod(fd.get(), exists ? (st.st_mode & 07777) : (0666 & ~CreationMask()));
-  write(fd.get());
-  if (::close(fd.release()) != 0) throw PlaindocError("Stream write error");
+  WriteAndClose(fd, bytes);
   if (::rename(temp.c_str(), target.c_str()) != 0)
     throw PlaindocError("Cannot create file " + path);
-  remove_temp.done = true;
+  temp_file.kept = true;
 }
 
 void OutputWriter::Write(int fd, const OutputLines& lines) {
-  WriteLines(fd, lines);
+  WriteAll(fd, lines.Bytes());
 }
 
 std::string FormatOutput(const OutputLines& lines) {

@@ -23,9 +23,6 @@ class OutputWriter {
 
   // The bytes of the output file of `lines`, valid while `lines` is unchanged.
   static std::string_view Format(const OutputLines& lines) { return lines.Bytes(); }
-
- private:
-  static void WriteLines(int fd, const OutputLines& lines);
 };
 
 // The same, each with a writer of its own.

@@ -49,10 +49,9 @@ constexpr RuleGroups kRuleGroups = [] {
   for (std::size_t g = 0; g < kGroups; ++g) next[g] = groups.start[g];
   for (std::size_t row = 0; row < kTagRules.size(); ++row) {
     const std::string_view prefix = kTagRules[row].prefix;
-    const std::size_t bits = 8 * prefix.size();
-    groups.rules[next[GroupOf(PackBytes(prefix))]++] = {
-        PackBytes(prefix), bits == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << bits) - 1,
-        static_cast<std::uint8_t>(row)};
+    groups.rules[next[GroupOf(PackBytes(prefix))]++] = {PackBytes(prefix),
+                                                        KeepBytes(~std::uint64_t{0}, prefix.size()),
+                                                        static_cast<std::uint8_t>(row)};
   }
   return groups;
 }();

@@ -12,6 +12,7 @@
 
 #include "batch/messages.h"
 #include "ui/main_form.h"
+#include "ui/platform/decoded_name.h"
 #include "ui/platform/directory_list_box.h"
 #include "ui/platform/file_list_box.h"
 #include "ui/platform/line_length_edit.h"
@@ -25,12 +26,7 @@ std::string Encoded(const QString& text) {
 }
 
 QString Decoded(std::string_view text) {
-  // ASCII reads the same in every encoding, and far more cheaply so: the caption
-  // is set for every file of a run.
-  if (std::all_of(text.begin(), text.end(), [](char c) { return c > 0; })) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-  }
-  return QFile::decodeName(QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+  return DecodedName(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 // Milliseconds on a clock that is cheap to read and a few milliseconds coarse: it
@@ -128,9 +124,8 @@ void TMainForm::Beep() {
 // so while the bars move it comes at most every 30 ms: often enough for Cancel to
 // act at once, rarely enough not to dominate a run of many files.
 void TMainForm::ProcessPendingInput(Service why) {
-  const std::int64_t now = CoarseMilliseconds();
   if (why == Service::kProgress && last_serviced_ms_ >= 0 &&
-      now - last_serviced_ms_ < service_interval_) {
+      CoarseMilliseconds() - last_serviced_ms_ < service_interval_) {
     return;
   }
   ShowProgress();

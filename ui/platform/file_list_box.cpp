@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "ui/platform/decoded_name.h"
 #include "ui/platform/name_order.h"
 #include "ui/platform/wildcard.h"
 
@@ -50,9 +51,7 @@ void FileListBox::Reload() {
     while (const dirent* entry = ::readdir(dir)) {
       const QByteArray raw(entry->d_name);
       if (raw.startsWith('.')) continue;
-      // An ASCII name reads the same in every encoding, and far more cheaply so.
-      const bool ascii = std::all_of(raw.begin(), raw.end(), [](char c) { return c > 0; });
-      const QString name = ascii ? QString::fromLatin1(raw) : QFile::decodeName(raw);
+      const QString name = DecodedName(raw);
       if (!MatchesMask(name, mask_)) continue;
       // Links are followed, so a link to a regular file counts as one; sockets,
       // pipes, devices and broken links are left out.
