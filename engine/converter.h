@@ -7,13 +7,11 @@
 #include <string_view>
 
 #include "engine/engine_host.h"
+#include "engine/engine_options.h"
 #include "engine/output_lines.h"
 #include "engine/tag_table.h"
 
 namespace plaindoc {
-
-// The largest file, in bytes, that is converted; also the size of FileBuffer.
-inline constexpr std::int32_t MaxFileSize = 409600;
 
 // A position in FileBuffer, counted from 0. Every rule returns the position of the
 // last byte it consumed; the next step starts one byte later.
@@ -32,16 +30,20 @@ struct ConversionState {
 // or threads. Drive it with Reset, fill FileBuffer(), then ScanDocument(size).
 class Converter {
  public:
-  explicit Converter(EngineHost& host);
+  explicit Converter(EngineHost& host, EngineOptions options = {});
+
+  const EngineOptions& Options() const { return options_; }
 
   // Clears ConversionState, CentreLines and OutputLines for the next file. The
   // buffer is left as it is: only the bytes below the next size are ever read.
   void Reset();
 
-  // The MaxFileSize bytes that the next file is read into.
-  std::span<char> FileBuffer() { return {file_buffer_.get(), MaxFileSize}; }
+  // The largest_input bytes (MaxFileSize by default) that the next file is read into.
+  std::span<char> FileBuffer() {
+    return {file_buffer_.get(), static_cast<std::size_t>(options_.largest_input)};
+  }
 
-  // Resets and copies `data` (at most MaxFileSize bytes) into the buffer; returns
+  // Resets and copies `data` (at most largest_input bytes) into the buffer; returns
   // its size. For callers that already hold the file in memory; the rules may then
   // be called directly on it.
   std::int32_t Load(std::string_view data);
@@ -105,6 +107,7 @@ class Converter {
   void AppendNamedReference(std::string_view name);
 
   EngineHost& host_;
+  EngineOptions options_;
 
   // The file being converted, at positions 0..size_-1; never cleared.
   std::unique_ptr<char[]> file_buffer_;

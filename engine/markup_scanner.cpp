@@ -97,8 +97,11 @@ Pos BlanksEnd(const char* data, Pos from, Pos end) {
 }  // namespace
 
 // The buffer is not cleared: only the bytes below a file's size are ever read.
-Converter::Converter(EngineHost& host)
-    : host_(host), file_buffer_(std::make_unique_for_overwrite<char[]>(MaxFileSize)) {}
+Converter::Converter(EngineHost& host, EngineOptions options)
+    : host_(host),
+      options_(options),
+      file_buffer_(std::make_unique_for_overwrite<char[]>(
+          static_cast<std::size_t>(std::max(options.largest_input, 0)))) {}
 
 void Converter::Reset() {
   state_.CurrentLine.clear();
@@ -113,14 +116,15 @@ void Converter::Reset() {
 
 std::int32_t Converter::Load(std::string_view data) {
   Reset();
-  const std::size_t size = std::min(data.size(), static_cast<std::size_t>(MaxFileSize));
+  const std::size_t size =
+      std::min(data.size(), static_cast<std::size_t>(std::max(options_.largest_input, 0)));
   std::memcpy(file_buffer_.get(), data.data(), size);
   size_ = static_cast<std::int32_t>(size);
   return size_;
 }
 
 void Converter::ScanDocument(std::int32_t size) {
-  size_ = std::clamp(size, 0, MaxFileSize);
+  size_ = std::clamp(size, 0, std::max(options_.largest_input, 0));
   link_search_from_ = -1;
   std::int32_t threshold = host_.ProgressThreshold();
   Pos p = 0;
