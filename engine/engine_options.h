@@ -18,6 +18,9 @@ enum class TextMode : std::uint8_t {
 // What a converter is set up with, once, before its first file.
 struct EngineOptions {
   TextMode mode = TextMode::kEightBit;
+  // UTF-8 mode: the input is UTF-8 whatever its byte-order mark or markup declares
+  // (text that its caller has already decoded).
+  bool input_is_utf8 = false;
   // The largest input converted, and so the size of FileBuffer.
   std::int32_t largest_input = MaxFileSize;
 };
