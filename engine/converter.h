@@ -33,6 +33,8 @@ class Converter {
   explicit Converter(EngineHost& host, EngineOptions options = {});
 
   const EngineOptions& Options() const { return options_; }
+  // The mode of the files converted from now on; a run sets it once, before its first file.
+  void SetMode(TextMode mode) { options_.mode = mode; }
 
   // Clears ConversionState, CentreLines and OutputLines for the next file. The
   // buffer is left as it is: only the bytes below the next size are ever read.
