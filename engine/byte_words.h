@@ -28,6 +28,15 @@ constexpr std::uint64_t BytesEqual(std::uint64_t word, char c) {
   return ~(((x & kLow7) + kLow7) | x | kLow7);
 }
 
+// 0x80 in every byte of `word` below `n` (at most 0x80), 0 in every other byte.
+constexpr std::uint64_t BytesBelow(std::uint64_t word, unsigned char n) {
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7F;
+  // A byte's low seven bits plus 0x80 - n reach 0x80 exactly when the byte is n or
+  // more, and never carry into the next byte.
+  const std::uint64_t at_least = (word & kLow7) + std::uint64_t{0x0101010101010101} * (0x80 - n);
+  return ~(at_least | word) & 0x8080808080808080;
+}
+
 // The first kWordBytes bytes of `text` as one word, the first byte lowest, zero
 // past the end of the text.
 constexpr std::uint64_t PackBytes(std::string_view text) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/document_decoding.h"
 #include "engine/engine_host.h"
 #include "engine/engine_options.h"
 #include "engine/output_lines.h"
@@ -50,7 +51,9 @@ class Converter {
   // be called directly on it.
   std::int32_t Load(std::string_view data);
 
-  // Scans FileBuffer positions 0..size-1 once and leaves every line in Lines().
+  // Scans FileBuffer positions 0..size-1 once and leaves every line in Lines(). In
+  // the UTF-8 mode the bytes are decoded first, and the positions that the host
+  // hears of are scaled back to the file's bytes.
   void ScanDocument(std::int32_t size);
 
   const OutputLines& Lines() const { return output_lines_; }
@@ -58,9 +61,10 @@ class Converter {
   bool CentreLines() const { return centre_lines_; }
 
   // Line breaker.
-  // Cuts one line of at most LineLength bytes off the front of `text`, breaking at
-  // the last space that fits, centres it when CentreLines is set, appends it to the
-  // output and returns the rest: always a suffix of `text`.
+  // Cuts one line of at most LineLength bytes (display columns in the UTF-8 mode)
+  // off the front of `text`, breaking at the last space that fits, centres it when
+  // CentreLines is set, appends it to the output and returns the rest: always a
+  // suffix of `text`.
   std::string_view WriteThisLine(std::string_view text);
   // Writes all of CurrentLine as lines; nothing when it is empty.
   void FlushCurrentLine();
@@ -73,6 +77,7 @@ class Converter {
   Pos ApplyReferenceRules(Pos p);
 
  private:
+  bool InTextMode() const { return options_.mode == TextMode::kUtf8; }
   // ApplyTagRules for a tag text whose first bytes, lowered, are `head` (PackBytes).
   Pos ApplyTagRulesFor(std::uint64_t head, std::string_view TagText, std::string_view RawTagText,
                        Pos TagEnd);
@@ -87,11 +92,21 @@ class Converter {
   Pos LineBreakInPre(Pos p);
   void WrapCurrentLine();
 
+  // The UTF-8 mode's input: the decoded text becomes the data scanned.
+  void DecodeInput();
+  // A position in the data scanned as a position in the file's bytes, and back.
+  std::int32_t InputPosition(std::int32_t q) const;
+  std::int32_t ScannedPosition(std::int32_t q) const;
+
   // Line breaker helpers.
   // CurrentLine := WriteThisLine(CurrentLine).
   void WriteCurrentLine();
   // Drops the front of CurrentLine so that `rest`, a suffix of it, remains.
   void KeepRemainder(std::string_view rest);
+  // WriteThisLine of the UTF-8 mode: columns, and cuts between grapheme clusters.
+  std::string_view WriteThisLineInColumns(std::string_view text);
+  // Whether `text` is wider than the line length.
+  bool OverLineLength(std::string_view text);
 
   // Tag rule actions.
   Pos ApplyTagAction(const TagRule& rule, std::string_view TagText, std::string_view RawTagText,
@@ -101,19 +116,36 @@ class Converter {
   void ListItem();
   void Pop();
 
+  // The UTF-8 mode's rules for whole elements, tried before the tag rules; -1 when
+  // none applies.
+  Pos ApplyElementRules(std::string_view RawTagText, Pos p, Pos TagEnd);
+  void EndBlock();
+  Pos CommentEnd(Pos p) const;
+  Pos RawTextEnd(std::string_view name, Pos from) const;
+
   // Link rendering helpers.
   Pos FindLinkEnd(Pos from);
 
   // Character reference helpers.
   void AppendNumericReference(std::string_view text);
   void AppendNamedReference(std::string_view name);
+  // The UTF-8 mode's twin of ApplyReferenceRules: every HTML reference.
+  Pos ApplyTextReferenceRules(Pos p);
+  void AppendCodePoint(char32_t cp);
+  // The "&" rules that both modes share; -1 when the "&" may start a reference.
+  Pos StrayAmpersand(Pos p);
 
   EngineHost& host_;
   EngineOptions options_;
 
-  // The file being converted, at positions 0..size_-1; never cleared.
+  // The file being read; never cleared.
   std::unique_ptr<char[]> file_buffer_;
+  // The data scanned, at positions 0..size_-1: the file's bytes, or in the UTF-8
+  // mode their decoded text, which input_size_ bytes of the file gave.
+  const char* data_ = nullptr;
   std::int32_t size_ = 0;
+  std::int32_t input_size_ = 0;
+  DecodingBuffers decoding_;
 
   // What the file has produced so far and the state that decides what comes next.
   OutputLines output_lines_;

@@ -54,7 +54,7 @@ Pos Converter::RenderLink(std::string_view TagText, std::string_view RawTagText,
   // the rest of the file is still converted.
   if (end_tag < 0) return TagEnd;
 
-  const std::string_view label(&file_buffer_[TagEnd + 1], end_tag - (TagEnd + 1));
+  const std::string_view label(data_ + TagEnd + 1, end_tag - (TagEnd + 1));
   const std::string_view shown = Shown(RawTagText.substr(start, target.size()), *scheme);
   std::string& line = state_.CurrentLine;
   line += label;
@@ -72,7 +72,7 @@ Pos Converter::FindLinkEnd(Pos from) {
   }
   link_search_from_ = from;
   link_end_ = -1;
-  const char* data = file_buffer_.get();
+  const char* data = data_;
   for (Pos c = from; c + 2 < size_;) {
     const void* found = std::memchr(data + c, '<', static_cast<std::size_t>(size_ - 2 - c));
     if (found == nullptr) break;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "engine/ascii.h"
 #include "engine/byte_words.h"
@@ -101,7 +102,8 @@ Converter::Converter(EngineHost& host, EngineOptions options)
     : host_(host),
       options_(options),
       file_buffer_(std::make_unique_for_overwrite<char[]>(
-          static_cast<std::size_t>(std::max(options.largest_input, 0)))) {}
+          static_cast<std::size_t>(std::max(options.largest_input, 0)))),
+      data_(file_buffer_.get()) {}
 
 void Converter::Reset() {
   state_.CurrentLine.clear();
@@ -119,14 +121,19 @@ std::int32_t Converter::Load(std::string_view data) {
   const std::size_t size =
       std::min(data.size(), static_cast<std::size_t>(std::max(options_.largest_input, 0)));
   std::memcpy(file_buffer_.get(), data.data(), size);
+  data_ = file_buffer_.get();
   size_ = static_cast<std::int32_t>(size);
+  input_size_ = size_;
   return size_;
 }
 
 void Converter::ScanDocument(std::int32_t size) {
   size_ = std::clamp(size, 0, std::max(options_.largest_input, 0));
+  data_ = file_buffer_.get();
+  input_size_ = size_;
+  if (InTextMode()) DecodeInput();
   link_search_from_ = -1;
-  std::int32_t threshold = host_.ProgressThreshold();
+  std::int32_t threshold = ScannedPosition(host_.ProgressThreshold());
   Pos p = 0;
   while (p < size_) {
     // A run of text ends before the next tag or reference, and at the latest with
@@ -135,7 +142,7 @@ void Converter::ScanDocument(std::int32_t size) {
     // bytes of the text, so wrapping the run once gives the lines that wrapping
     // after each of its bytes would give.
     const Pos end = std::min(size_, threshold - 1);
-    const char c = file_buffer_[p];
+    const char c = data_[p];
     Pos e;
     if (c == '<') {
       e = CollectTag(p);  // the commonest step of all, taken without the step's switch
@@ -148,11 +155,32 @@ void Converter::ScanDocument(std::int32_t size) {
     p = e + 1;
     const std::int32_t q = p + 1;
     if (q < threshold) continue;
-    host_.ProgressStep(q);
+    host_.ProgressStep(InputPosition(q));
     if (host_.CancelRequested()) break;
-    threshold = host_.ProgressThreshold();
+    threshold = ScannedPosition(host_.ProgressThreshold());
   }
   FlushCurrentLine();
+}
+
+void Converter::DecodeInput() {
+  const std::string_view text = DecodeDocument(
+      {data_, static_cast<std::size_t>(size_)}, options_.input_is_utf8, decoding_);
+  data_ = text.data();
+  size_ = static_cast<std::int32_t>(
+      std::min<std::size_t>(text.size(), std::numeric_limits<std::int32_t>::max()));
+}
+
+std::int32_t Converter::InputPosition(std::int32_t q) const {
+  if (size_ == input_size_ || size_ == 0) return q;
+  return static_cast<std::int32_t>(std::int64_t{q} * input_size_ / size_);
+}
+
+// Rounded up, so that the host hears of no position below the one it asked for.
+std::int32_t Converter::ScannedPosition(std::int32_t q) const {
+  if (size_ == input_size_ || input_size_ == 0 || q <= 0) return q;
+  const std::int64_t scanned = (std::int64_t{q} * size_ + input_size_ - 1) / input_size_;
+  return static_cast<std::int32_t>(
+      std::min<std::int64_t>(scanned, std::numeric_limits<std::int32_t>::max()));
 }
 
 // The steps for plain bytes and blanks, taken together: each plain byte appended,
@@ -160,7 +188,7 @@ void Converter::ScanDocument(std::int32_t size) {
 // was just written. Stops before a tag, a reference, a line end inside a
 // preformatted block, or `end`.
 Pos Converter::TakeTextRun(Pos p, Pos end) {
-  const char* data = file_buffer_.get();
+  const char* data = data_;
   std::string& line = state_.CurrentLine;
   const bool in_pre = state_.InPre;
   Pos e = p;
@@ -197,13 +225,18 @@ void Converter::WrapCurrentLine() {
   // The line length is asked afresh before every cut; the text is cut from a view
   // and stored back once, so a long run of text costs one pass.
   std::string_view rest = state_.CurrentLine;
-  if (rest.size() <= kShortestLineLength) return;  // fits whatever the line length
-  while (rest.size() > static_cast<std::size_t>(host_.LineLength())) rest = WriteThisLine(rest);
+  // Fits whatever the line length: no character is wider than its bytes.
+  if (rest.size() <= kShortestLineLength) return;
+  if (InTextMode()) {
+    while (OverLineLength(rest)) rest = WriteThisLine(rest);
+  } else {
+    while (rest.size() > static_cast<std::size_t>(host_.LineLength())) rest = WriteThisLine(rest);
+  }
   KeepRemainder(rest);
 }
 
 Pos Converter::TakeStep(Pos p) {
-  const char c = file_buffer_[p];
+  const char c = data_[p];
   ConversionState& s = state_;
   switch (c) {
     case '<':
@@ -236,14 +269,14 @@ Pos Converter::TakeStep(Pos p) {
 Pos Converter::LineBreakInPre(Pos p) {
   FlushCurrentLine();
   // A CR LF pair, and an LF LF pair, count as one break.
-  if (p + 1 < size_ && file_buffer_[p + 1] == kLF) return p + 1;
+  if (p + 1 < size_ && data_[p + 1] == kLF) return p + 1;
   return p;
 }
 
 // The first ">" from `from` on; -1 when there is none. Most tags are short: their
 // end is found in the first word without a call.
 Pos Converter::FindTagEnd(Pos from) const {
-  const char* data = file_buffer_.get();
+  const char* data = data_;
   if (from + kWord <= size_) {
     const std::uint64_t close = BytesEqual(LoadWord(data + from), '>');
     if (close != 0) return from + static_cast<Pos>(FirstMarked(close));
@@ -257,12 +290,16 @@ Pos Converter::FindTagEnd(Pos from) const {
 Pos Converter::CollectTag(Pos p) {
   // The byte right after "<" always belongs to the tag, even when it is ">"; the
   // first ">" after it ends the tag.
-  const char* data = file_buffer_.get();
+  const char* data = data_;
   const Pos tag_end = FindTagEnd(p + 2);
   // No ">" before the end of the data: the tag is dropped.
   if (tag_end < 0) return size_ - 1;
 
   std::string_view raw(data + p + 1, static_cast<std::size_t>(tag_end - p - 1));
+  if (InTextMode()) {
+    const Pos end = ApplyElementRules(raw, p, tag_end);
+    if (end >= 0) return end;
+  }
   // Only links look at their tag text past the longest rule prefix; any other tag
   // is matched on its first bytes alone, so only those are collapsed and lowered.
   std::string_view head = raw.substr(0, kLongestTagPrefix);

@@ -62,6 +62,15 @@ static_assert(std::all_of(kTagRules.begin(), kTagRules.end(), [](const TagRule& 
          rule.prefix.find('\0') == std::string_view::npos;
 }));
 
+// The UTF-8 mode matches a rule that names an element only on the whole name: the
+// prefix must be followed by the end of the name. Rules with a blank in their
+// prefix (links) stay prefixes.
+bool MatchesWholeName(std::string_view TagText, std::string_view prefix) {
+  if (prefix.find(' ') != std::string_view::npos || TagText.size() == prefix.size()) return true;
+  const char next = TagText[prefix.size()];
+  return next == ' ' || next == '\t' || next == '\f' || next == '/';
+}
+
 }  // namespace
 
 Pos Converter::ApplyTagRules(std::string_view TagText, std::string_view RawTagText, Pos TagEnd) {
@@ -76,6 +85,7 @@ Pos Converter::ApplyTagRulesFor(std::uint64_t head, std::string_view TagText,
     const PackedRule& packed = kRuleGroups.rules[i];
     if ((head & packed.mask) != packed.word) continue;
     const TagRule& rule = kTagRules[packed.row];
+    if (InTextMode() && !MatchesWholeName(TagText, rule.prefix)) continue;
     return ApplyTagAction(rule, TagText, RawTagText, TagEnd);
   }
   return TagEnd;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <algorithm>
 #include <cstddef>
 #include <string_view>
 
@@ -88,6 +89,60 @@ inline constexpr std::array<TagRule, 45> kTagRules = {{
 
 // No rule prefix is longer than this.
 inline constexpr std::size_t kLongestTagPrefix = 8;
+
+// What the UTF-8 mode does with an element that the tag rules do not know, on its
+// opening and closing tags alike. It is tried first, on the whole element name.
+enum class ElementAction {
+  kEndLine,      // a block: write the pending text unless it is blank
+  kCellGap,      // a table cell: as "td" does
+  kSkipContent,  // code, not text: the content is dropped up to the end tag
+};
+
+struct ElementRule {
+  std::string_view name;
+  ElementAction action;
+};
+
+// Sorted by name. A name that is not here goes on to kTagRules, which in the UTF-8
+// mode also match whole element names only ("link" is not "li").
+// clang-format off
+inline constexpr std::array<ElementRule, 31> kElementRules = {{
+    {"address",    ElementAction::kEndLine},
+    {"article",    ElementAction::kEndLine},
+    {"aside",      ElementAction::kEndLine},
+    {"blockquote", ElementAction::kEndLine},
+    {"caption",    ElementAction::kEndLine},
+    {"dd",         ElementAction::kEndLine},
+    {"details",    ElementAction::kEndLine},
+    {"dialog",     ElementAction::kEndLine},
+    {"div",        ElementAction::kEndLine},
+    {"dl",         ElementAction::kEndLine},
+    {"dt",         ElementAction::kEndLine},
+    {"fieldset",   ElementAction::kEndLine},
+    {"figcaption", ElementAction::kEndLine},
+    {"figure",     ElementAction::kEndLine},
+    {"footer",     ElementAction::kEndLine},
+    {"form",       ElementAction::kEndLine},
+    {"h5",         ElementAction::kEndLine},
+    {"h6",         ElementAction::kEndLine},
+    {"header",     ElementAction::kEndLine},
+    {"hgroup",     ElementAction::kEndLine},
+    {"legend",     ElementAction::kEndLine},
+    {"main",       ElementAction::kEndLine},
+    {"menu",       ElementAction::kEndLine},
+    {"nav",        ElementAction::kEndLine},
+    {"script",     ElementAction::kSkipContent},
+    {"section",    ElementAction::kEndLine},
+    {"style",      ElementAction::kSkipContent},
+    {"summary",    ElementAction::kEndLine},
+    {"table",      ElementAction::kEndLine},
+    {"template",   ElementAction::kSkipContent},
+    {"th",         ElementAction::kCellGap},
+}};
+// clang-format on
+
+// No element name of kElementRules is longer than this.
+inline constexpr std::size_t kLongestElementName = 10;
 
 // A list level's byte that marks a bulleted level; any other value is the number
 // that the next item of a numbered level shows.

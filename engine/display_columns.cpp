@@ -1,0 +1,84 @@
+#include "engine/display_columns.h"
+
+#include <utf8proc.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "engine/byte_words.h"
+
+namespace plaindoc {
+
+namespace {
+
+// Whether text[0..end) is all ASCII, looked at a word at a time.
+bool AllAscii(std::string_view text, std::size_t end) {
+  std::size_t i = 0;
+  for (; i + kWordBytes <= end; i += kWordBytes) {
+    if ((LoadWord(text.data() + i) & 0x8080808080808080) != 0) return false;
+  }
+  for (; i < end; ++i) {
+    if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+ColumnFit FitColumns(std::string_view text, std::size_t limit) {
+  // ASCII takes a column a byte and each byte is a cluster of its own (the text
+  // never holds CR LF), so looking one byte past the limit tells where to cut.
+  const std::size_t probe = text.size() > limit ? limit + 1 : text.size();
+  if (AllAscii(text, probe)) {
+    if (text.size() <= limit) return {text.size(), text.size(), true};
+    return {limit, limit, false};
+  }
+
+  const auto* data = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
+  const auto size = static_cast<utf8proc_ssize_t>(text.size());
+  ColumnFit fit;        // the last cluster boundary that fits
+  ColumnFit point_fit;  // the last code point boundary that fits
+  std::size_t width = 0;
+  utf8proc_int32_t previous = -1;
+  utf8proc_int32_t state = 0;
+  utf8proc_ssize_t i = 0;
+  while (i < size) {
+    utf8proc_int32_t cp = data[i];
+    utf8proc_ssize_t length = 1;
+    if (cp >= 0x80) {
+      length = utf8proc_iterate(data + i, size - i, &cp);
+      if (length < 1) {
+        cp = 0xFFFD;
+        length = 1;
+      }
+    }
+    bool boundary = true;
+    if (previous < 0) {
+      state = 0;
+    } else if (previous < 0x80 && cp < 0x80) {
+      state = 0;  // two ASCII characters never share a cluster here
+    } else {
+      boundary = utf8proc_grapheme_break_stateful(previous, cp, &state);
+    }
+    if (boundary) fit = {static_cast<std::size_t>(i), width, false};
+    point_fit = {static_cast<std::size_t>(i), width, false};
+    const std::size_t cp_width =
+        cp < 0x80 ? 1 : static_cast<std::size_t>(std::max(utf8proc_charwidth(cp), 0));
+    if (width + cp_width > limit) {
+      if (fit.bytes > 0) return fit;
+      if (point_fit.bytes > 0) return point_fit;
+      return {static_cast<std::size_t>(length), cp_width, false};
+    }
+    width += cp_width;
+    previous = cp;
+    i += length;
+  }
+  return {text.size(), width, true};
+}
+
+std::size_t DisplayColumns(std::string_view text) {
+  return FitColumns(text, std::numeric_limits<std::size_t>::max()).columns;
+}
+
+}  // namespace plaindoc

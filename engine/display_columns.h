@@ -1,0 +1,24 @@
+#pragma once
+
+// How wide UTF-8 text is on a terminal, in display columns: a character of East
+// Asian width W or F takes two, a combining mark none, every other one. Lines are
+// only ever cut between grapheme clusters, so widths are summed cluster by cluster.
+#include <cstddef>
+#include <string_view>
+
+namespace plaindoc {
+
+struct ColumnFit {
+  std::size_t bytes = 0;    // the longest start of the text that fits, ending between clusters
+  std::size_t columns = 0;  // its width
+  bool whole = false;       // the whole text fits
+};
+
+// How much of `text` (valid UTF-8) fits in `limit` columns. When not even its first
+// cluster fits, the start of that cluster that does (at least one code point).
+ColumnFit FitColumns(std::string_view text, std::size_t limit);
+
+// The width of `text` (valid UTF-8).
+std::size_t DisplayColumns(std::string_view text);
+
+}  // namespace plaindoc

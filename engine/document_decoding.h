@@ -1,0 +1,28 @@
+#pragma once
+
+// Turns a document's bytes into the text mode's UTF-8: decoded by its byte-order
+// mark, else by the charset its markup declares, else as UTF-8 when the bytes are
+// valid UTF-8, else as Windows-1252. Nothing is dropped: every sequence that is not
+// valid in the encoding becomes U+FFFD.
+#include <string>
+#include <string_view>
+
+namespace plaindoc {
+
+// The buffers that decoding reuses from one document to the next.
+struct DecodingBuffers {
+  std::string decoded;
+  std::string cleaned;
+};
+
+// `bytes` as clean UTF-8 (see CleanUtf8): a view of `bytes` itself when it needs no
+// change, else of one of `buffers`. `known_utf8`: the bytes are UTF-8 whatever
+// they declare.
+std::string_view DecodeDocument(std::string_view bytes, bool known_utf8, DecodingBuffers& buffers);
+
+// `bytes` decoded from `encoding` (an iconv name) into UTF-8 in `out`, each
+// sequence that is not valid in it made U+FFFD. False, with `out` untouched, when
+// iconv does not know the encoding.
+bool DecodeWithIconv(std::string_view bytes, const std::string& encoding, std::string& out);
+
+}  // namespace plaindoc
