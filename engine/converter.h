@@ -94,6 +94,8 @@ class Converter {
 
   // The UTF-8 mode's input: the decoded text becomes the data scanned.
   void DecodeInput();
+  // The first position from p on that does not continue a UTF-8 sequence.
+  Pos CharacterEnd(Pos p) const;
   // A position in the data scanned as a position in the file's bytes, and back.
   std::int32_t InputPosition(std::int32_t q) const;
   std::int32_t ScannedPosition(std::int32_t q) const;

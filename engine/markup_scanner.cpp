@@ -141,7 +141,10 @@ void Converter::ScanDocument(std::int32_t size) {
     // or the cancel flag before then. A cut depends only on the first LineLength
     // bytes of the text, so wrapping the run once gives the lines that wrapping
     // after each of its bytes would give.
-    const Pos end = std::min(size_, threshold - 1);
+    Pos end = std::min(size_, threshold - 1);
+    // Decoded text is cut into steps only between characters, so that a line is
+    // never measured with half a character at its end.
+    if (InTextMode()) end = CharacterEnd(end);
     const char c = data_[p];
     Pos e;
     if (c == '<') {
@@ -162,6 +165,11 @@ void Converter::ScanDocument(std::int32_t size) {
   FlushCurrentLine();
 }
 
+Pos Converter::CharacterEnd(Pos p) const {
+  while (p > 0 && p < size_ && (static_cast<unsigned char>(data_[p]) & 0xC0) == 0x80) ++p;
+  return p;
+}
+
 void Converter::DecodeInput() {
   const std::string_view text = DecodeDocument(
       {data_, static_cast<std::size_t>(size_)}, options_.input_is_utf8, decoding_);
@@ -170,15 +178,16 @@ void Converter::DecodeInput() {
       std::min<std::size_t>(text.size(), std::numeric_limits<std::int32_t>::max()));
 }
 
+// Positions past the data (q is one beyond the last byte taken) stay as far past.
 std::int32_t Converter::InputPosition(std::int32_t q) const {
   if (size_ == input_size_ || size_ == 0) return q;
-  return static_cast<std::int32_t>(std::int64_t{q} * input_size_ / size_);
+  return static_cast<std::int32_t>(std::int64_t{q - 1} * input_size_ / size_ + 1);
 }
 
 // Rounded up, so that the host hears of no position below the one it asked for.
 std::int32_t Converter::ScannedPosition(std::int32_t q) const {
-  if (size_ == input_size_ || input_size_ == 0 || q <= 0) return q;
-  const std::int64_t scanned = (std::int64_t{q} * size_ + input_size_ - 1) / input_size_;
+  if (size_ == input_size_ || input_size_ == 0 || q <= 1) return q;
+  const std::int64_t scanned = (std::int64_t{q - 1} * size_ + input_size_ - 1) / input_size_ + 1;
   return static_cast<std::int32_t>(
       std::min<std::int64_t>(scanned, std::numeric_limits<std::int32_t>::max()));
 }
@@ -259,10 +268,12 @@ Pos Converter::TakeStep(Pos p) {
         s.LastWasSpace = true;
       }
       return p;
-    default:
-      s.CurrentLine.push_back(c);
+    default: {
+      const Pos last = InTextMode() ? CharacterEnd(p + 1) - 1 : p;
+      s.CurrentLine.append(data_ + p, static_cast<std::size_t>(last - p + 1));
       s.LastWasSpace = false;
-      return p;
+      return last;
+    }
   }
 }
 
