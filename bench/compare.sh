@@ -85,7 +85,10 @@ import json, sys
 with open(sys.argv[1]) as f:
     rate = {b["run_name"]: b["bytes_per_second"] for b in json.load(f)["benchmarks"]
             if b.get("aggregate_name") == "median"}
-engine, loop = rate["BM_EngineCorpus"], rate["BM_ByteLoopCorpus"]
+engine, loop = rate["BM_EngineCorpus/utf8:0"], rate["BM_ByteLoopCorpus"]
+utf8 = rate["BM_EngineCorpus/utf8:1"]
 print(f"Engine in memory: {engine / 1e6:.0f} MB/s, byte loop {loop / 1e6:.0f} MB/s: "
       f"{engine / loop:.2f} of the loop (target >= 0.33)")
+print(f"UTF-8 mode in memory: {utf8 / 1e6:.0f} MB/s: {engine / utf8:.2f}x the 8-bit "
+      f"mode's time (target <= 1.3)")
 PY

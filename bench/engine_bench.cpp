@@ -75,6 +75,11 @@ void ByteLoop(const std::string& data, std::string& out) {
   benchmark::DoNotOptimize(o);
 }
 
+// The benchmark's argument: 0 for the 8-bit mode, 1 for the UTF-8 mode.
+plaindoc::EngineOptions ModeOf(const benchmark::State& state) {
+  return {.mode = state.range(0) == 0 ? plaindoc::TextMode::kEightBit : plaindoc::TextMode::kUtf8};
+}
+
 void BM_EngineCorpus(benchmark::State& state) {
   const auto& files = Corpus();
   if (files.empty()) {
@@ -82,13 +87,13 @@ void BM_EngineCorpus(benchmark::State& state) {
     return;
   }
   BenchHost host;
-  Converter converter(host);
+  Converter converter(host, ModeOf(state));
   for (auto _ : state) {
     for (const std::string& file : files) Convert(converter, host, file);
   }
   state.SetBytesProcessed(state.iterations() * TotalBytes(files));
 }
-BENCHMARK(BM_EngineCorpus)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineCorpus)->ArgName("utf8")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_ByteLoopCorpus(benchmark::State& state) {
   const auto& files = Corpus();
@@ -123,6 +128,12 @@ const std::vector<std::pair<const char*, std::string>>& WorstCases() {
               plaindoc::MaxFileSize)},
       {"unclosed links", Repeat("<a href=\"http://x/\">x ", plaindoc::MaxFileSize)},
       {"words", Repeat("lorem ipsum dolor sit amet ", plaindoc::MaxFileSize)},
+      // For the UTF-8 mode: wide characters and no space, an unclosed script, an
+      // unclosed comment, bytes that are not UTF-8.
+      {"wide characters", Repeat("\u8A9E", plaindoc::MaxFileSize)},
+      {"unclosed script", "<script>" + Repeat("</scrip", plaindoc::MaxFileSize - 8)},
+      {"unclosed comment", "<!--" + Repeat("--!>", plaindoc::MaxFileSize - 4)},
+      {"not UTF-8", Repeat("caf\xE9 \x93quoted\x94 ", plaindoc::MaxFileSize)},
   };
   return cases;
 }
@@ -131,11 +142,15 @@ void BM_EngineWorstCase(benchmark::State& state) {
   const auto& [name, data] = WorstCases()[static_cast<std::size_t>(state.range(0))];
   state.SetLabel(name);
   BenchHost host;
-  Converter converter(host);
+  Converter converter(host, {.mode = state.range(1) == 0 ? plaindoc::TextMode::kEightBit
+                                                         : plaindoc::TextMode::kUtf8});
   for (auto _ : state) Convert(converter, host, data);
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(data.size()));
 }
-BENCHMARK(BM_EngineWorstCase)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineWorstCase)
+    ->ArgNames({"case", "utf8"})
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 10, 1), {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ByteLoopWorstCase(benchmark::State& state) {
   const auto& [name, data] = WorstCases()[static_cast<std::size_t>(state.range(0))];
@@ -144,7 +159,7 @@ void BM_ByteLoopWorstCase(benchmark::State& state) {
   for (auto _ : state) ByteLoop(data, out);
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(data.size()));
 }
-BENCHMARK(BM_ByteLoopWorstCase)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ByteLoopWorstCase)->DenseRange(0, 10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

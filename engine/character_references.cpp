@@ -19,9 +19,10 @@ namespace {
 constexpr Pos kLongestReach = 8;  // the ";" may stand at most this far after the "&"
 
 // The UTF-8 mode's reach: the longest name of HTML with its ";".
-constexpr Pos kLongestTextReach = static_cast<Pos>(
-    std::ranges::max(kHtmlEntities, {}, [](const HtmlEntity& e) { return e.name.size(); })
-        .name.size());
+constexpr Pos kLongestTextReach =
+    static_cast<Pos>(std::ranges::max(kHtmlEntities, {}, [](const HtmlEntity& e) {
+                       return e.name.size();
+                     }).name.size());
 
 constexpr char32_t kReplacement = 0xFFFD;
 

@@ -89,6 +89,9 @@ class Converter {
   Pos TakeTextRun(Pos p, Pos end);
   Pos CollectTag(Pos p);
   Pos FindTagEnd(Pos from) const;
+  // FindTagEnd of the UTF-8 mode: a ">" inside a quoted attribute value does not
+  // end the tag.
+  Pos FindQuotedTagEnd(Pos from) const;
   Pos LineBreakInPre(Pos p);
   void WrapCurrentLine();
 
@@ -120,7 +123,8 @@ class Converter {
 
   // The UTF-8 mode's rules for whole elements, tried before the tag rules; -1 when
   // none applies.
-  Pos ApplyElementRules(std::string_view RawTagText, Pos p, Pos TagEnd);
+  // `head` holds the tag text's first bytes, lowered, line breaks made spaces.
+  Pos ApplyElementRules(std::string_view RawTagText, std::uint64_t head, Pos p, Pos TagEnd);
   void EndBlock();
   Pos CommentEnd(Pos p) const;
   Pos RawTextEnd(std::string_view name, Pos from) const;

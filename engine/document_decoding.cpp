@@ -54,8 +54,8 @@ bool DecodeWithIconv(std::string_view bytes, const std::string& encoding, std::s
   for (;;) {
     char* to = out.data() + used;
     std::size_t room = out.size() - used;
-    const std::size_t done = flushing ? iconv(cd, nullptr, nullptr, &to, &room)
-                                      : iconv(cd, &in, &in_left, &to, &room);
+    const std::size_t done =
+        flushing ? iconv(cd, nullptr, nullptr, &to, &room) : iconv(cd, &in, &in_left, &to, &room);
     used = out.size() - room;
     if (done != static_cast<std::size_t>(-1)) {
       if (flushing) break;

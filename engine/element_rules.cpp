@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/ascii.h"
+#include "engine/byte_words.h"
 #include "engine/converter.h"
 #include "engine/tag_table.h"
 
@@ -27,6 +28,45 @@ const ElementRule* FindElementRule(std::string_view name) {
   return rule != kElementRules.end() && rule->name == name ? &*rule : nullptr;
 }
 
+// The rules whose names fit in a word, by PackBytes of the name, so that most tags
+// are looked up with integer comparisons.
+struct PackedName {
+  std::uint64_t name = 0;
+  std::uint8_t row = 0;  // in kElementRules
+};
+
+constexpr std::size_t kShortNames = std::ranges::count_if(
+    kElementRules, [](const ElementRule& rule) { return rule.name.size() <= kWordBytes; });
+
+constexpr std::array<PackedName, kShortNames> kPackedNames = [] {
+  std::array<PackedName, kShortNames> packed{};
+  std::size_t n = 0;
+  for (std::size_t row = 0; row < kElementRules.size(); ++row) {
+    if (kElementRules[row].name.size() > kWordBytes) continue;
+    packed[n++] = {PackBytes(kElementRules[row].name), static_cast<std::uint8_t>(row)};
+  }
+  std::ranges::sort(packed, {}, &PackedName::name);
+  return packed;
+}();
+
+// The rule for the element name at the start of `head` (lowered, zero past the
+// text); nullptr when the word shows a name without a rule; kLonger when the name
+// may be longer than the word holds.
+const ElementRule kLongerMark{};
+const ElementRule* const kLonger = &kLongerMark;
+
+const ElementRule* FindPackedRule(std::uint64_t head, std::size_t room) {
+  const std::uint64_t ends = BytesEqual(head, ' ') | BytesEqual(head, '/') |
+                             BytesEqual(head, '\t') | BytesEqual(head, '\f') |
+                             BytesEqual(head, '\0');
+  const std::size_t size = FirstMarked(ends);
+  if (size >= room) return kLonger;
+  const std::uint64_t name = KeepBytes(head, size);
+  const auto packed = std::ranges::lower_bound(kPackedNames, name, {}, &PackedName::name);
+  if (packed == kPackedNames.end() || packed->name != name) return nullptr;
+  return &kElementRules[packed->row];
+}
+
 // Whether `name` (lower case) stands at `at`, in any letter case, followed by a
 // byte that ends a name or by the end of the data.
 bool NameAt(const char* data, Pos at, Pos size, std::string_view name) {
@@ -38,19 +78,51 @@ bool NameAt(const char* data, Pos at, Pos size, std::string_view name) {
   return after == size || EndsElementName(data[after]);
 }
 
+// Whether the quote at q opens an attribute value: an "=" comes before it, blanks
+// aside.
+bool OpensValue(const char* data, Pos from, Pos q) {
+  Pos i = q - 1;
+  while (i >= from && (data[i] == ' ' || data[i] == '\t' || data[i] == '\n' || data[i] == '\r' ||
+                       data[i] == '\f')) {
+    --i;
+  }
+  return i >= from && data[i] == '=';
+}
+
+// The first quote of either kind in data[from..end), found a word at a time; `end`
+// when there is none.
+Pos FindQuote(const char* data, Pos from, Pos end) {
+  Pos i = from;
+  for (; i + static_cast<Pos>(kWordBytes) <= end; i += static_cast<Pos>(kWordBytes)) {
+    const std::uint64_t word = LoadWord(data + i);
+    const std::uint64_t quotes = BytesEqual(word, '"') | BytesEqual(word, '\'');
+    if (quotes != 0) return i + static_cast<Pos>(FirstMarked(quotes));
+  }
+  while (i < end && data[i] != '"' && data[i] != '\'') ++i;
+  return i;
+}
+
 }  // namespace
 
-Pos Converter::ApplyElementRules(std::string_view RawTagText, Pos p, Pos TagEnd) {
+Pos Converter::ApplyElementRules(std::string_view RawTagText, std::uint64_t head, Pos p,
+                                 Pos TagEnd) {
   if (RawTagText.starts_with("!--")) return CommentEnd(p);
   const bool closing = RawTagText.starts_with('/');
-  std::array<char, kLongestElementName> lowered;
-  std::size_t size = 0;
-  for (std::size_t i = closing ? 1 : 0; i < RawTagText.size() && !EndsElementName(RawTagText[i]);
-       ++i) {
-    if (size == lowered.size()) return -1;  // longer than any name of the rules
-    lowered[size++] = LowerAscii(RawTagText[i]);
+  // The word holds the name's bytes that it holds of the text; a name that fills
+  // them may go on past the word, unless the text ends there.
+  const std::size_t held = std::min(RawTagText.size(), kWordBytes) - (closing ? 1 : 0);
+  const std::size_t room = RawTagText.size() < kWordBytes ? held + 1 : held;
+  const ElementRule* rule = FindPackedRule(closing ? head >> 8 : head, room);
+  if (rule == kLonger) {
+    std::array<char, kLongestElementName> lowered;
+    std::size_t size = 0;
+    for (std::size_t i = closing ? 1 : 0; i < RawTagText.size() && !EndsElementName(RawTagText[i]);
+         ++i) {
+      if (size == lowered.size()) return -1;  // longer than any name of the rules
+      lowered[size++] = LowerAscii(RawTagText[i]);
+    }
+    rule = FindElementRule({lowered.data(), size});
   }
-  const ElementRule* rule = FindElementRule({lowered.data(), size});
   if (rule == nullptr) return -1;
   switch (rule->action) {
     case ElementAction::kEndLine:
@@ -76,6 +148,27 @@ void Converter::EndBlock() {
     line.clear();
   }
   state_.LastWasSpace = true;
+}
+
+// A value that is never closed leaves the first ">" as the end, as the 8-bit mode
+// has it, so that one stray quote cannot swallow the rest of the file.
+Pos Converter::FindQuotedTagEnd(Pos from) const {
+  const Pos first = FindTagEnd(from);
+  Pos end = first;
+  for (Pos i = from; end >= 0;) {
+    const Pos q = FindQuote(data_, i, end);
+    if (q == end) return end;
+    if (!OpensValue(data_, from, q)) {
+      i = q + 1;
+      continue;
+    }
+    const void* close =
+        std::memchr(data_ + q + 1, data_[q], static_cast<std::size_t>(size_ - q - 1));
+    if (close == nullptr) return first;
+    i = static_cast<Pos>(static_cast<const char*>(close) - data_) + 1;
+    if (i > end) end = FindTagEnd(i);
+  }
+  return first;
 }
 
 // A comment opened at p ends at the first "-->" after its "<!" ("<!-->" is a whole

@@ -171,8 +171,8 @@ Pos Converter::CharacterEnd(Pos p) const {
 }
 
 void Converter::DecodeInput() {
-  const std::string_view text = DecodeDocument(
-      {data_, static_cast<std::size_t>(size_)}, options_.input_is_utf8, decoding_);
+  const std::string_view text =
+      DecodeDocument({data_, static_cast<std::size_t>(size_)}, options_.input_is_utf8, decoding_);
   data_ = text.data();
   size_ = static_cast<std::int32_t>(
       std::min<std::size_t>(text.size(), std::numeric_limits<std::int32_t>::max()));
@@ -302,15 +302,11 @@ Pos Converter::CollectTag(Pos p) {
   // The byte right after "<" always belongs to the tag, even when it is ">"; the
   // first ">" after it ends the tag.
   const char* data = data_;
-  const Pos tag_end = FindTagEnd(p + 2);
+  const Pos tag_end = InTextMode() ? FindQuotedTagEnd(p + 2) : FindTagEnd(p + 2);
   // No ">" before the end of the data: the tag is dropped.
   if (tag_end < 0) return size_ - 1;
 
   std::string_view raw(data + p + 1, static_cast<std::size_t>(tag_end - p - 1));
-  if (InTextMode()) {
-    const Pos end = ApplyElementRules(raw, p, tag_end);
-    if (end >= 0) return end;
-  }
   // Only links look at their tag text past the longest rule prefix; any other tag
   // is matched on its first bytes alone, so only those are collapsed and lowered.
   std::string_view head = raw.substr(0, kLongestTagPrefix);
@@ -324,6 +320,10 @@ Pos Converter::CollectTag(Pos p) {
     word = PackBytes(head);
   }
   word = LowerAsciiWord(word);
+  if (InTextMode()) {
+    const Pos end = ApplyElementRules(raw, word, p, tag_end);
+    if (end >= 0) return end;
+  }
   std::array<char, kWordBytes> lowered;
   StoreWord(lowered.data(), word);
   const std::string_view tag_head(lowered.data(), head.size());

@@ -43,8 +43,9 @@ int SequenceAt(std::string_view text, std::size_t i) {
 // that the text mode does not write.
 bool IsUnwantedControl(const char* at, int length) {
   const auto first = static_cast<unsigned char>(at[0]);
-  if (length == 1) return (first < 32 && first != '\t' && first != '\r' && first != '\n') ||
-                          first == static_cast<unsigned char>(kDelete);
+  if (length == 1)
+    return (first < 32 && first != '\t' && first != '\r' && first != '\n') ||
+           first == static_cast<unsigned char>(kDelete);
   // U+0080..U+009F, the C1 controls.
   return length == 2 && first == 0xC2 && static_cast<unsigned char>(at[1]) < 0xA0;
 }
@@ -53,8 +54,8 @@ bool IsUnwantedControl(const char* at, int length) {
 std::size_t PlainAsciiEnd(std::string_view text, std::size_t i) {
   for (; i + kWordBytes <= text.size(); i += kWordBytes) {
     const std::uint64_t word = LoadWord(text.data() + i);
-    const std::uint64_t stop = (word & 0x8080808080808080) | BytesBelow(word, 32) |
-                               BytesEqual(word, kDelete);
+    const std::uint64_t stop =
+        (word & 0x8080808080808080) | BytesBelow(word, 32) | BytesEqual(word, kDelete);
     if (stop != 0) return i + FirstMarked(stop);
   }
   return i;

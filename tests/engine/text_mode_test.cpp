@@ -48,20 +48,23 @@ const TextCase kBlocksAndNames[] = {
     {"blanks after a block collapse into it", "<div>A</div>\n  <div>\n B</div>", {"A", "B"}},
     {"blockquote is a block, not bold", "A<blockquote>B</blockquote>C", {"A", "B", "C"}},
     {"th separates like td", "<tr><th>A</th><th>B", {"", "  A    B"}},
+    {"a > in a quoted value does not end the tag", "A<a title=\"x>y\" href='<b>'>B</a>", {"AB"}},
+    {"an unclosed quote leaves the first > as the end", "A<span title=\"x>B", {"AB"}},
     {"inline elements add nothing", "A<span class=x>B</span><code>C</code>", {"ABC"}},
     {"rules match whole names: link is no list item", "A<link rel=x>B", {"AB"}},
     {"... button is not bold, param no paragraph", "A<button>B<param>C", {"ABC"}},
-    {"... and the rules' own names still match", "A<b>B</b><p class=x>C<br/>D",
-     {"A_B_", "C", "D"}},
+    {"... and the rules' own names still match", "A<b>B</b><p class=x>C<br/>D", {"A_B_", "C", "D"}},
 };
 
 const TextCase kReferences[] = {
     {"names beyond the 8-bit table", "&mdash;&hellip;&rsquo;&raquo;", {"\u2014\u2026\u2019\u00BB"}},
     {"numbers beyond 255", "&#8212;&#x2019;&#X1F600;", {"\u2014\u2019\U0001F600"}},
-    {"0, surrogates and beyond U+10FFFF give U+FFFD", "&#0;&#xD800;&#x110000;&#99999999999999;",
+    {"0, surrogates and beyond U+10FFFF give U+FFFD",
+     "&#0;&#xD800;&#x110000;&#99999999999999;",
      {"\uFFFD\uFFFD\uFFFD\uFFFD"}},
     {"0x80..0x9F are Windows-1252's", "&#150;&#x93;&#x81;", {"\u2013\u201C\uFFFD"}},
-    {"control characters become U+FFFD, breaks spaces as &#32; does", "A&#1;B&#10;&#32;C&#9;D",
+    {"control characters become U+FFFD, breaks spaces as &#32; does",
+     "A&#1;B&#10;&#32;C&#9;D",
      {"A\uFFFDB  C\tD"}},
     {"the longest name", "&CounterClockwiseContourIntegral;", {"\u2233"}},
     {"names are matched in their own case", "&Aacute;&aacute;&AMP;", {"\u00C1\u00E1&"}},
@@ -77,9 +80,15 @@ void CheckCases(std::span<const TextCase> cases) {
   }
 }
 
-TEST(TextModeTest, DropsCodeAndWholeComments) { CheckCases(kCodeAndComments); }
-TEST(TextModeTest, EndsLinesAtBlocksAndMatchesWholeNames) { CheckCases(kBlocksAndNames); }
-TEST(TextModeTest, DecodesEveryReference) { CheckCases(kReferences); }
+TEST(TextModeTest, DropsCodeAndWholeComments) {
+  CheckCases(kCodeAndComments);
+}
+TEST(TextModeTest, EndsLinesAtBlocksAndMatchesWholeNames) {
+  CheckCases(kBlocksAndNames);
+}
+TEST(TextModeTest, DecodesEveryReference) {
+  CheckCases(kReferences);
+}
 
 TEST(TextModeTest, EightBitModeKeepsItsRules) {
   EXPECT_TRUE(SameLines(Convert("A<!-- a > b -->B"), {"A b -->B"}));
@@ -94,20 +103,35 @@ struct DecodingCase {
 
 const DecodingCase kDecodings[] = {
     {"UTF-8 as it is", "caf\xC3\xA9 \xE2\x80\x94", "caf\u00E9 \u2014"},
-    {"not UTF-8: Windows-1252, curly quotes", "\x93quoted\x94 caf\xE9", "\u201Cquoted\u201D caf\u00E9"},
-    {"a byte-order mark, and it is dropped", "\xEF\xBB\xBF" "caf\xC3\xA9", "caf\u00E9"},
-    {"UTF-16 by its mark", std::string("\xFF\xFE" "c\0a\0f\0\xE9\0", 10), "caf\u00E9"},
-    {"the mark wins over the markup",
-     "\xEF\xBB\xBF<meta charset=iso-8859-1>caf\xC3\xA9", "caf\u00E9"},
+    {"not UTF-8: Windows-1252, curly quotes", "\x93quoted\x94 caf\xE9",
+     "\u201Cquoted\u201D caf\u00E9"},
+    {"a byte-order mark, and it is dropped",
+     "\xEF\xBB\xBF"
+     "caf\xC3\xA9",
+     "caf\u00E9"},
+    {"UTF-16 by its mark",
+     std::string("\xFF\xFE"
+                 "c\0a\0f\0\xE9\0",
+                 10),
+     "caf\u00E9"},
+    {"the mark wins over the markup", "\xEF\xBB\xBF<meta charset=iso-8859-1>caf\xC3\xA9",
+     "caf\u00E9"},
     {"meta charset", "<meta charset=\"ISO-8859-1\">caf\xE9", "caf\u00E9"},
     {"meta http-equiv", "<META http-equiv=Content-Type content='text/html; charset=koi8-r'>\xC4",
      "\u0434"},
-    {"a declared UTF-8 keeps U+FFFD for bad bytes", "<meta charset=utf-8>a\xE9z\xF0\x9F", "a\uFFFDz\uFFFD"},
-    {"a charset iconv does not know falls back", "<meta charset=no-such-thing>caf\xE9", "caf\u00E9"},
+    {"a declared UTF-8 keeps U+FFFD for bad bytes", "<meta charset=utf-8>a\xE9z\xF0\x9F",
+     "a\uFFFDz\uFFFD"},
+    {"a charset iconv does not know falls back", "<meta charset=no-such-thing>caf\xE9",
+     "caf\u00E9"},
     {"a meta after 1024 bytes is ignored",
      "<!--" + std::string(1030, ' ') + "--><meta charset=koi8-r>\xC3\xA4", "\u00E4"},
     {"control characters become U+FFFD, a form feed a space",
-     std::string("a\0b\x01" "c\x0C" "d\x7F" "e\xC2\x85", 11), "a\uFFFDb\uFFFDc d\uFFFDe\uFFFD"},
+     std::string("a\0b\x01"
+                 "c\x0C"
+                 "d\x7F"
+                 "e\xC2\x85",
+                 11),
+     "a\uFFFDb\uFFFDc d\uFFFDe\uFFFD"},
 };
 
 TEST(TextModeTest, DecodesByMarkDeclarationOrContent) {
@@ -132,8 +156,8 @@ TEST(TextModeTest, CountsDisplayColumns) {
   for (int i = 0; i < 79; ++i) latin += "\u00E9";
   EXPECT_TRUE(SameLines(ConvertText(latin), {latin}));
   // Centring counts columns too.
-  EXPECT_TRUE(SameLines(ConvertText("<center>" + wide + "</center>", 40),
-                        {std::string(10, ' ') + wide}));
+  EXPECT_TRUE(
+      SameLines(ConvertText("<center>" + wide + "</center>", 40), {std::string(10, ' ') + wide}));
 }
 
 // Every line valid UTF-8, with no control character but tab, and no wider than
@@ -158,8 +182,9 @@ TEST(TextModeTest, AnyInputGivesSoundLines) {
   ExpectSoundLines(ConvertText(joined, 32), 32);
   // Random bytes, with markup and references among them.
   std::mt19937 random(7);
-  const std::string pieces[] = {"<", ">", "&", ";", "#", "x", "<!--", "-->", "<script>",
-                                "</script>", "<div>", "&#x", "\xE2\x80", "\xF0", " ", "\n"};
+  const std::string pieces[] = {"<",        ">",    "&",        ";",         "#",     "x",
+                                "<!--",     "-->",  "<script>", "</script>", "<div>", "&#x",
+                                "\xE2\x80", "\xF0", " ",        "\n"};
   for (int round = 0; round < 200; ++round) {
     std::string html;
     for (int i = 0; i < 300; ++i) {
