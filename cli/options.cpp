@@ -40,6 +40,10 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
   app.add_option("-t,--type", options.type,
                  "Output file type, the extension of the outputs (default txt)")
       ->type_name("EXT");
+  app.add_flag_callback(
+      "-u,--utf8", [&options] { options.mode = TextMode::kUtf8; },
+      "UTF-8 text: decode the input by its charset, drop scripts and styles, count\n"
+      "lines in display columns, write UTF-8 (default: the 8-bit mode, Latin-1 bytes)");
   app.add_flag("--stdout", options.to_stdout,
                "Write every output to standard output, one file after the other");
   app.add_option("-j,--jobs", options.jobs,
