@@ -42,8 +42,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
       ->type_name("EXT");
   app.add_flag_callback(
       "-u,--utf8", [&options] { options.mode = TextMode::kUtf8; },
-      "UTF-8 text: decode the input by its charset, drop scripts and styles, count\n"
-      "lines in display columns, write UTF-8 (default: the 8-bit mode, Latin-1 bytes)");
+      "Convert in the UTF-8 text mode, for today's pages (default: the 8-bit mode)");
   app.add_flag("--stdout", options.to_stdout,
                "Write every output to standard output, one file after the other");
   app.add_option("-j,--jobs", options.jobs,
