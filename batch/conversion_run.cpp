@@ -40,6 +40,7 @@ void ConversionRun::OpenButtonClick() {
   const std::string dir = front_end_.Directory();
   const std::vector<std::string> names = front_end_.SelectedNames();
   if (names.empty()) return;
+  converter_.SetMode(front_end_.Mode());
 
   EnterConvertingState();
   const EndOfRunGuard guard([this] { EndOfRun(); });
@@ -70,6 +71,7 @@ void ConversionRun::EnterConvertingState() {
   front_end_.SetExitButton("&Cancel", "Cancels conversion process");
   front_end_.SetButtonEnabled(RunButton::kAbout, false);
   front_end_.SetButtonEnabled(RunButton::kFont, false);
+  front_end_.SetButtonEnabled(RunButton::kMode, false);
   front_end_.SetBusyCursor(true);
 }
 
@@ -82,6 +84,7 @@ void ConversionRun::EndOfRun() {
   front_end_.SetExitButton("E&xit", "Exits the program");
   front_end_.SetButtonEnabled(RunButton::kAbout, true);
   front_end_.SetButtonEnabled(RunButton::kFont, true);
+  front_end_.SetButtonEnabled(RunButton::kMode, true);
   front_end_.SetBusyCursor(false);
   converting_ = false;
   cancel_requested_ = false;

@@ -35,6 +35,9 @@ class ConversionRun : private EngineHost {
 
   bool Converting() const { return converting_; }
 
+  // The text mode of the current or last run.
+  TextMode Mode() const { return converter_.Options().mode; }
+
   // Bytes of the files whose scan has ended in the current or last run.
   std::int64_t FinishedBytes() const { return finished_bytes_; }
 

@@ -4,10 +4,12 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/engine_options.h"
+
 namespace plaindoc {
 
-// The buttons that a run disables while it converts.
-enum class RunButton { kOpen, kAbout, kFont };
+// The buttons, and the mode's check box, that a run disables while it converts.
+enum class RunButton { kOpen, kAbout, kFont, kMode };
 
 // Why the run hands control to its front end.
 enum class Service {
@@ -27,6 +29,10 @@ class RunFrontEnd {
   // does nothing at all.
   virtual std::string Directory() = 0;
   virtual std::vector<std::string> SelectedNames() = 0;
+
+  // The text mode of the whole run, read once with the snapshot: a change during the
+  // run applies to the next one.
+  virtual TextMode Mode() = 0;
 
   // The output type, read afresh when each file's output is saved.
   virtual std::string OutputType() = 0;

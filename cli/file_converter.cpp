@@ -43,7 +43,7 @@ FileConverter::Outcome FileConverter::Convert(const std::string& file) {
 // A stream has no size beforehand: one byte more than the limit tells a refusal.
 FileConverter::Outcome FileConverter::ConvertStandardInput() {
   StreamHost host(options_.line_length);
-  Converter converter(host);
+  Converter converter(host, EngineOptions{.mode = options_.mode});
   InputFile input = InputFile::FromDescriptor(STDIN_FILENO);
   const std::size_t size = input.ReadUpTo(converter.FileBuffer());
   if (size == static_cast<std::size_t>(MaxFileSize)) {

@@ -40,6 +40,9 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
   app.add_option("-t,--type", options.type,
                  "Output file type, the extension of the outputs (default txt)")
       ->type_name("EXT");
+  app.add_flag_callback(
+      "-u,--utf8", [&options] { options.mode = TextMode::kUtf8; },
+      "Convert in the UTF-8 text mode, for today's pages (default: the 8-bit mode)");
   app.add_flag("--stdout", options.to_stdout,
                "Write every output to standard output, one file after the other");
   app.add_option("-j,--jobs", options.jobs,

@@ -4,12 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine_options.h"
+
 namespace plaindoc::cli {
 
 struct Options {
   int line_length = 79;
   std::string type = "txt";
   bool to_stdout = false;
+  TextMode mode = TextMode::kEightBit;
   unsigned jobs = 0;               // files converted at once; 0: one per processor core
   std::vector<std::string> files;  // "-" is standard input
 };

@@ -20,6 +20,7 @@ class TerminalFrontEnd : public RunFrontEnd {
 
   std::string Directory() override { return directory_; }
   std::vector<std::string> SelectedNames() override { return {name_}; }
+  TextMode Mode() override { return options_.mode; }
   std::string OutputType() override { return options_.type; }
   int LineLength() override { return options_.line_length; }
   void SetButtonEnabled(RunButton, bool) override {}

@@ -35,6 +35,7 @@ Settings LoadSettings(const std::string& path) {
   settings.FontPitch = file.ReadInteger(s, "FontPitch", d.FontPitch);
   settings.FontSize = file.ReadInteger(s, "FontSize", d.FontSize);
   settings.FontStyle = file.ReadInteger(s, "FontStyle", d.FontStyle);
+  settings.Utf8Text = file.ReadInteger(s, "Utf8Text", 0) != 0;
   return settings;
 }
 
@@ -51,6 +52,7 @@ void SaveSettings(const std::string& path, const SavedSettings& v) {
   file.WriteInteger(s, "FontPitch", v.FontPitch);
   file.WriteInteger(s, "FontSize", v.FontSize);
   file.WriteInteger(s, "FontStyle", v.FontStyle);
+  file.WriteInteger(s, "Utf8Text", v.Utf8Text ? 1 : 0);
 }
 
 std::int32_t MulDiv(std::int32_t a, std::int32_t b, std::int32_t c) {

@@ -18,6 +18,8 @@ struct Settings {
   std::int32_t FontSize = 8;
   std::int32_t FontPitch = 0;
   std::int32_t FontStyle = 0;
+  // The UTF-8 text mode rather than the 8-bit one; any number but 0 chooses it.
+  bool Utf8Text = false;
 };
 
 // The section that holds the settings, and the file's name.
@@ -28,7 +30,7 @@ inline constexpr const char* kSettingsFileName = "Plaindoc.ini";
 // ~/.config/plaindoc when that is unset.
 std::string SettingsFilePath();
 
-// Reads the ten keys from the file at `path`, each with its default when missing;
+// Reads the eleven keys from the file at `path`, each with its default when missing;
 // reports no error.
 Settings LoadSettings(const std::string& path);
 
@@ -45,6 +47,7 @@ struct SavedSettings {
   std::int32_t FontPitch;
   std::int32_t FontSize;
   std::int32_t FontStyle;
+  bool Utf8Text = false;
 };
 void SaveSettings(const std::string& path, const SavedSettings& settings);
 

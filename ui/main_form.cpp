@@ -3,6 +3,7 @@
 #include "ui/main_form.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,7 +28,8 @@ namespace plaindoc {
 namespace {
 
 constexpr int kClientWidth = 598;
-constexpr int kClientHeight = 329;
+// The design's 329 pixels and a row below the bars for the text mode.
+constexpr int kClientHeight = 356;
 
 const char* const kFilter = "Web pages (*.htm*;*.sht*)|*.htm*;*.sht*|All files (*)|*";
 
@@ -161,6 +163,11 @@ void TMainForm::CreateControls() {
   Entities->setLineWrapMode(QPlainTextEdit::NoWrap);
   Entities->hide();
 
+  Utf8Text = Place(new QCheckBox("&UTF-8 text", this), "Utf8Text", 8, 330, 221, 19);
+  Utf8Text->setToolTip(
+      "Check to convert today's web pages into UTF-8 text; clear for the classic 8-bit output");
+  Utf8Text->setAccessibleName("UTF-8 text");
+
   FontDialog1 = new FontDialog(this);
   FontDialog1->setObjectName("FontDialog1");
 
@@ -182,8 +189,8 @@ void TMainForm::CreateControls() {
 }
 
 void TMainForm::SetTabOrder() {
-  QWidget* const order[] = {Files,   FileType,   Dir,        Drive,       OutputExt,
-                            LineLen, OpenButton, FontButton, AboutButton, ExitButton};
+  QWidget* const order[] = {Files,    FileType,   Dir,        Drive,       OutputExt, LineLen,
+                            Utf8Text, OpenButton, FontButton, AboutButton, ExitButton};
   for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
   for (QWidget* bar : {static_cast<QWidget*>(ProgressBar), static_cast<QWidget*>(TotalProgress)}) {
     bar->setFocusPolicy(Qt::NoFocus);

@@ -10,6 +10,7 @@
 #include "settings/settings.h"
 #include "ui/platform/file_list_box.h"
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -60,6 +61,7 @@ class TMainForm : public QDialog, public RunFrontEnd {
   QPlainTextEdit* Entities;
   FontDialog* FontDialog1;
   QPushButton* FontButton;
+  QCheckBox* Utf8Text;
 
   // The handlers.
   void OpenButtonClick();
@@ -99,6 +101,7 @@ class TMainForm : public QDialog, public RunFrontEnd {
   // RunFrontEnd.
   std::string Directory() override;
   std::vector<std::string> SelectedNames() override;
+  TextMode Mode() override;
   std::string OutputType() override;
   int LineLength() override;
   void SetButtonEnabled(RunButton button, bool enabled) override;

@@ -1,6 +1,7 @@
 // The window as the conversion run's front end. Names and paths cross between Qt
 // and the run in the file system's own encoding.
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -49,6 +50,10 @@ std::vector<std::string> TMainForm::SelectedNames() {
   return names;
 }
 
+TextMode TMainForm::Mode() {
+  return Utf8Text->isChecked() ? TextMode::kUtf8 : TextMode::kEightBit;
+}
+
 std::string TMainForm::OutputType() {
   return Encoded(OutputExt->text());
 }
@@ -67,6 +72,9 @@ void TMainForm::SetButtonEnabled(RunButton button, bool enabled) {
       break;
     case RunButton::kFont:
       FontButton->setEnabled(enabled);
+      break;
+    case RunButton::kMode:
+      Utf8Text->setEnabled(enabled);
       break;
   }
 }

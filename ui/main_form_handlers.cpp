@@ -1,5 +1,6 @@
 // The window's handlers. Each only wires: the run, the font dialog or a message box.
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -66,6 +67,8 @@ void TMainForm::FormCreate() {
   const Settings& s = settings_;
   OutputExt->setText(QFile::decodeName(QByteArray::fromStdString(s.OutputFileType)));
   LineLen->SetValue(s.OutputLineLength);
+  // Before the directory, whose failure would leave it unapplied and so lose it at close.
+  Utf8Text->setChecked(s.Utf8Text);
   if (!s.WorkingDirectory.empty()) {
     Dir->SetDirectory(QFile::decodeName(QByteArray::fromStdString(s.WorkingDirectory)));
   }
@@ -94,6 +97,7 @@ bool TMainForm::FormClose() {
                    .FontPitch = font_pitch_,
                    .FontSize = MulDiv(pixels, 72, ppi),
                    .FontStyle = StyleBits(font()),
+                   .Utf8Text = Utf8Text->isChecked(),
                });
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "batch/errors.h"
@@ -13,8 +14,9 @@ namespace {
 
 using Events = std::vector<std::string>;
 
-const Events kConvertingState = {"open off", "exit &Cancel / Cancels conversion process",
-                                 "about off", "font off", "cursor busy"};
+const Events kConvertingState = {"open off",  "exit &Cancel / Cancels conversion process",
+                                 "about off", "font off",
+                                 "mode off",  "cursor busy"};
 const Events kEndOfRun = {"caption Plaindoc v1.2/32-bit",
                           "file bar 0",
                           "total bar 0",
@@ -22,6 +24,7 @@ const Events kEndOfRun = {"caption Plaindoc v1.2/32-bit",
                           "exit E&xit / Exits the program",
                           "about on",
                           "font on",
+                          "mode on",
                           "cursor default",
                           "beep"};
 
@@ -82,6 +85,28 @@ TEST_F(ConversionRunTest, ConvertsEachSelectedFileInOrderAndRestoresTheFrontEnd)
             (Events{"caption b.htm - Plaindoc v1.2/32-bit", "caption a.html - Plaindoc v1.2/32-bit",
                     "caption Plaindoc v1.2/32-bit"}));
   EXPECT_FALSE(run_.Converting());
+}
+
+// The mode is part of the snapshot: a change during the run waits for the next one.
+TEST_F(ConversionRunTest, TheModeIsReadOnceAtTheStartOfEachRun) {
+  Write("a.htm", "a");
+  Write("b.htm", "b");
+  front_.names = {"a.htm", "b.htm"};
+  front_.mode = TextMode::kUtf8;
+  std::vector<TextMode> converting_in;
+  front_.on_input = [&] {
+    converting_in.push_back(run_.Mode());
+    front_.mode = TextMode::kEightBit;
+  };
+  run_.OpenButtonClick();
+  ASSERT_FALSE(converting_in.empty());
+  EXPECT_EQ(std::count(converting_in.begin(), converting_in.end(), TextMode::kEightBit), 0);
+  EXPECT_EQ(front_.mode_reads, 1);
+
+  front_.on_input = nullptr;
+  run_.OpenButtonClick();
+  EXPECT_EQ(run_.Mode(), TextMode::kEightBit);
+  EXPECT_EQ(front_.mode_reads, 2);
 }
 
 TEST_F(ConversionRunTest, BarsMoveAboutAHundredTimesPerFileAndServiceTheFrontEnd) {

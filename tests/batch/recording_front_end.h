@@ -15,11 +15,15 @@ class RecordingFrontEnd : public RunFrontEnd {
  public:
   std::string Directory() override { return directory; }
   std::vector<std::string> SelectedNames() override { return names; }
+  TextMode Mode() override {
+    ++mode_reads;
+    return mode;
+  }
   std::string OutputType() override { return output_type; }
   int LineLength() override { return line_length; }
 
   void SetButtonEnabled(RunButton button, bool enabled) override {
-    static const char* const kNames[] = {"open", "about", "font"};
+    static const char* const kNames[] = {"open", "about", "font", "mode"};
     Record(std::string(kNames[static_cast<int>(button)]) + (enabled ? " on" : " off"));
   }
   void SetExitButton(std::string_view caption, std::string_view hint) override {
@@ -65,6 +69,8 @@ class RecordingFrontEnd : public RunFrontEnd {
   std::vector<std::string> names;
   std::string output_type = "txt";
   int line_length = 79;
+  TextMode mode = TextMode::kEightBit;
+  int mode_reads = 0;
 
   std::vector<std::string> events;
   std::string caption;

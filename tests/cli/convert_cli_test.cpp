@@ -162,6 +162,7 @@ TEST_F(ConvertCli, UsageHelpAndVersion) {
   const RunResult help = Run("--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("--line-length"), std::string::npos);
+  EXPECT_NE(help.out.find("-u,--utf8"), std::string::npos);
   const RunResult version = Run("--version");
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("plaindoc-convert ", 0), 0u);

@@ -1,9 +1,9 @@
 // PLAINDOC.TXT names what the window and the settings really show: every caption
 // of the window, the lines of the About box, the error messages, the settings
 // file's section and its keys with their values when nothing was saved.
+#include <QAbstractButton>
 #include <QFile>
 #include <QLabel>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocumentFragment>
@@ -71,11 +71,12 @@ class GuideFactsTest : public QObject {
     for (const QLabel* label : form.findChildren<QLabel*>(QString(), only_its_own)) {
       captions << Shown(label->text());
     }
-    for (const QPushButton* button : form.findChildren<QPushButton*>(QString(), only_its_own)) {
+    for (const QAbstractButton* button :
+         form.findChildren<QAbstractButton*>(QString(), only_its_own)) {
       captions << Shown(button->text());
     }
     captions.removeAll(QString());
-    QVERIFY(captions.size() >= 12);
+    QVERIFY(captions.size() >= 13);
     for (const QString& caption : captions) Names(caption);
   }
 
@@ -124,7 +125,7 @@ class GuideFactsTest : public QObject {
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QStringList written =
         QString::fromLatin1(file.readAll()).remove('\r').split('\n', Qt::SkipEmptyParts);
-    QCOMPARE(written.size(), 11);  // the section and its ten keys
+    QCOMPARE(written.size(), 12);  // the section and its eleven keys
     // The guide shows the file as Plaindoc writes it when nothing was changed.
     const qsizetype at = guide_.lines.indexOf(written.first());
     QVERIFY2(at >= 0, qPrintable("the guide does not show " + written.first()));

@@ -32,6 +32,7 @@ TEST_F(SettingsTest, NoFileGivesTheDefaults) {
   EXPECT_EQ(s.FontPitch, 0);
   EXPECT_EQ(s.FontSize, 8);
   EXPECT_EQ(s.FontStyle, 0);
+  EXPECT_FALSE(s.Utf8Text);
 }
 
 TEST_F(SettingsTest, EightBitKeysKeepTheLowByte) {
@@ -60,8 +61,9 @@ TEST_F(SettingsTest, EmptyTextValuesStayEmpty) {
   EXPECT_EQ(s.FontSize, 8);  // an empty integer is the default
 }
 
-TEST_F(SettingsTest, SaveWritesTheTenKeysInOrder) {
-  SaveSettings(Path(), SavedSettings{"txt", 79, "/home/user", 0, 0, -11, "MS Sans Serif", 0, 8, 5});
+TEST_F(SettingsTest, SaveWritesTheElevenKeysInOrder) {
+  SaveSettings(Path(),
+               SavedSettings{"txt", 79, "/home/user", 0, 0, -11, "MS Sans Serif", 0, 8, 5, true});
   EXPECT_EQ(ReadFile(Path()),
             "[Plaindoc32]\n"
             "OutputFileType=txt\n"
@@ -73,10 +75,48 @@ TEST_F(SettingsTest, SaveWritesTheTenKeysInOrder) {
             "FontName=MS Sans Serif\n"
             "FontPitch=0\n"
             "FontSize=8\n"
-            "FontStyle=5\n");
+            "FontStyle=5\n"
+            "Utf8Text=1\n");
   const Settings s = LoadSettings(Path());
   EXPECT_EQ(s.WorkingDirectory, "/home/user");
   EXPECT_EQ(s.FontStyle, 5);
+  EXPECT_TRUE(s.Utf8Text);
+}
+
+TEST_F(SettingsTest, TextModeKeyIsOnOnlyForANumberOtherThanZero) {
+  struct Case {
+    const char* line;
+    bool utf8;
+  };
+  const Case cases[] = {
+      {"Utf8Text=1\n", true},
+      {"Utf8Text=0\n", false},
+      {"utf8text = 2\n", true},
+      {"Utf8Text=\n", false},
+      {"Utf8Text=yes\n", false},  // no number: the default
+      {"", false},                // a file from before the key
+  };
+  for (const Case& c : cases) EXPECT_EQ(LoadWith(c.line).Utf8Text, c.utf8) << c.line;
+}
+
+// A file written before the key: the new key goes after the ten, which keep their
+// place and values, and a save of the 8-bit mode writes it as 0.
+TEST_F(SettingsTest, SavingIntoAnOlderFileAddsTheKeyAfterTheTen) {
+  const std::string older =
+      "[Plaindoc32]\r\n"
+      "OutputFileType=text\r\n"
+      "OutputLineLength=100\r\n"
+      "WorkingDirectory=/docs\r\n"
+      "FileMask=1\r\n"
+      "FontColour=255\r\n"
+      "FontHeight=-13\r\n"
+      "FontName=Sans\r\n"
+      "FontPitch=0\r\n"
+      "FontSize=10\r\n"
+      "FontStyle=1\r\n";
+  WriteFile(Path(), older);
+  SaveSettings(Path(), SavedSettings{"text", 100, "/docs", 1, 255, -13, "Sans", 0, 10, 1, false});
+  EXPECT_EQ(ReadFile(Path()), older + "Utf8Text=0\r\n");
 }
 
 TEST_F(SettingsTest, TheFileLivesInTheConfigurationFolder) {

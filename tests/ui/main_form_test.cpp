@@ -1,18 +1,22 @@
 // The window driven as a user drives it: real clicks and keys, offscreen.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 
+#include "batch/run_front_end.h"
 #include "event_watcher.h"
 #include "ui/main_form.h"
 #include "ui/platform/directory_list_box.h"
@@ -71,6 +75,10 @@ class MainFormTest : public QObject {
     QTest::keyClick(form_->Files, Qt::Key_A, Qt::ControlModifier);
   }
   void Browse() { form_->Dir->SetDirectory(dir_->path()); }
+  // On its box: a check box takes clicks on its box and caption only.
+  void ClickCheckBox(QCheckBox* box) {
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+  }
 
  private slots:
   // Closing the window saves the settings: never into the user's own.
@@ -99,7 +107,8 @@ class MainFormTest : public QObject {
     QCOMPARE(form_->OutputExt->text(), QString("txt"));
     QCOMPARE(form_->LineLen->Value(), 79);
     QCOMPARE(form_->Files->Mask(), QString("*.htm*;*.sht*"));
-    QCOMPARE(form_->size(), QSize(598, 329));
+    QCOMPARE(form_->size(), QSize(598, 356));
+    QVERIFY(!form_->Utf8Text->isChecked());
   }
 
   void selectingEnablesStartAndBrowsingDisablesIt() {
@@ -348,10 +357,10 @@ class MainFormTest : public QObject {
   }
 
   void tabOrderFollowsTheDesign() {
-    QWidget* const order[] = {form_->Files,      form_->FileType,   form_->Dir,
-                              form_->Drive,      form_->OutputExt,  form_->LineLen,
-                              form_->OpenButton, form_->FontButton, form_->AboutButton,
-                              form_->ExitButton};
+    QWidget* const order[] = {form_->Files,       form_->FileType,   form_->Dir,
+                              form_->Drive,       form_->OutputExt,  form_->LineLen,
+                              form_->Utf8Text,    form_->OpenButton, form_->FontButton,
+                              form_->AboutButton, form_->ExitButton};
     form_->OpenButton->setEnabled(true);
     form_->Files->setFocus();
     for (std::size_t i = 1; i < std::size(order); ++i) {
@@ -421,13 +430,100 @@ class MainFormTest : public QObject {
     const QWidget* const controls[] = {form_->Files,      form_->FileType,    form_->Dir,
                                        form_->Drive,      form_->OutputExt,   form_->LineLen,
                                        form_->OpenButton, form_->FontButton,  form_->AboutButton,
-                                       form_->ExitButton, form_->ProgressBar, form_->TotalProgress};
+                                       form_->ExitButton, form_->ProgressBar, form_->TotalProgress,
+                                       form_->Utf8Text};
     for (const QWidget* control : controls) {
       QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
       QVERIFY(!control->accessibleName().contains('&'));
     }
     QCOMPARE(form_->Files->accessibleName(), QString("Files to convert:"));
     QCOMPARE(form_->OutputExt->accessibleName(), QString("Output file type:"));
+    QCOMPARE(form_->Utf8Text->accessibleName(), QString("UTF-8 text"));
+  }
+
+  // The letter underlined in each caption, "&x" or "<u>x</u>"; U only in "&UTF-8 text".
+  void theTextModesLetterIsInNoOtherCaption() {
+    const QRegularExpression underlined("&([^&])|<u>(.)</u>");
+    QStringList owners;
+    const auto own = Qt::FindDirectChildrenOnly;
+    QStringList captions;
+    for (const QLabel* label : form_->findChildren<QLabel*>(QString(), own)) {
+      captions << label->text();
+    }
+    for (const QAbstractButton* button : form_->findChildren<QAbstractButton*>(QString(), own)) {
+      captions << button->text();
+    }
+    // Cancel replaces Exit during a run.
+    captions << "&Cancel";
+    for (const QString& caption : captions) {
+      const QRegularExpressionMatch m = underlined.match(caption);
+      const QString letter = m.captured(1) + m.captured(2);
+      if (letter.compare("u", Qt::CaseInsensitive) == 0) owners << caption;
+    }
+    QCOMPARE(owners, QStringList{"&UTF-8 text"});
+
+    QTest::keyClick(form_.get(), Qt::Key_U, Qt::AltModifier);
+    QTRY_VERIFY(form_->Utf8Text->isChecked());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form_->Utf8Text));
+    QVERIFY(!form_->Utf8Text->toolTip().isEmpty());
+  }
+
+  // The run takes the mode from the check box when it starts; during the run the box
+  // is disabled, and afterwards it is enabled again.
+  void theCheckBoxChoosesTheModeOfTheRun() {
+    plaindoc::RunFrontEnd& front_end = *form_;
+    QCOMPARE(front_end.Mode(), plaindoc::TextMode::kEightBit);
+    Write("1.htm", Page(40000));
+    Browse();
+    ClickItem("1.htm");
+    ClickCheckBox(form_->Utf8Text);
+    QCOMPARE(front_end.Mode(), plaindoc::TextMode::kUtf8);
+    bool enabled_during_run = true;
+    Watcher watcher([&] {
+      if (!form_->Converting()) return false;
+      enabled_during_run = form_->Utf8Text->isEnabled();
+      ClickCheckBox(form_->Utf8Text);
+      return true;
+    });
+    QTest::mouseClick(form_->OpenButton, Qt::LeftButton);
+    QVERIFY(QFile::exists(At("1.txt")));
+    QVERIFY(!enabled_during_run);
+    QVERIFY(form_->Utf8Text->isChecked());
+    QVERIFY(form_->Utf8Text->isEnabled());
+  }
+
+  // The window with the box checked and plaindoc-convert -u give the same bytes, for
+  // a file and for standard input.
+  void theCheckBoxConvertsLikeTheCommandLine() {
+    const QByteArray html =
+        "<html><head><meta charset=\"utf-8\"><style>p { margin: 0 }</style>"
+        "<script>var x = 1 < 2;</script></head><body><h1>Caf\xc3\xa9</h1>"
+        "<div>one</div><div>two</div><dl><dt>term</dt><dd>meaning</dd></dl>"
+        "<table><tr><th>a</th><th>b</th></tr><tr><td>1</td><td>2</td></tr></table>"
+        "<!-- a > b --><p>&mdash; &#8212; &hellip; &#x2019; &raquo; &#150; "
+        "\xe6\xbc\xa2\xe5\xad\x97\xe6\xbc\xa2\xe5\xad\x97 e\xcc\x81 " +
+        Page(3000) + "</p></body></html>";
+    Write("page.htm", html);
+    Write("cli.htm", html);
+    Browse();
+    ClickItem("page.htm");
+    form_->Utf8Text->setChecked(true);
+    QTest::mouseClick(form_->OpenButton, Qt::LeftButton);
+    const QByteArray window = Read("page.txt");
+    QVERIFY(window.size() > 3000);
+
+    QProcess convert;
+    convert.setWorkingDirectory(dir_->path());
+    convert.start(PLAINDOC_CONVERT_EXE, {"-u", "cli.htm"});
+    QVERIFY(convert.waitForFinished());
+    QCOMPARE(convert.exitCode(), 0);
+    QCOMPARE(Read("cli.txt"), window);
+
+    convert.start(PLAINDOC_CONVERT_EXE, {"--utf8", "-"});
+    convert.write(html);
+    convert.closeWriteChannel();
+    QVERIFY(convert.waitForFinished());
+    QCOMPARE(convert.readAllStandardOutput(), window);
   }
 };
 

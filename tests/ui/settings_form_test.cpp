@@ -1,5 +1,6 @@
 // The settings file through the real window: applied at creation, saved at close.
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -89,13 +90,14 @@ class SettingsFormTest : public QObject {
     config_.reset();
   }
 
-  void aNewUserStartsWithTheDefaultsAndCloseSavesTenKeys() {
+  void aNewUserStartsWithTheDefaultsAndCloseSavesElevenKeys() {
     auto form = Start();
     QCOMPARE(form->LineLen->Value(), 79);
     QCOMPARE(form->OutputExt->text(), QString("txt"));
     QCOMPARE(form->Dir->Directory(), QDir(start_dir_->path()).canonicalPath());
     QCOMPARE(form->FileType->currentIndex(), 0);
     QCOMPARE(form->Files->Mask(), QString("*.htm*;*.sht*"));
+    QVERIFY(!form->Utf8Text->isChecked());
     QVERIFY(Close(*form).isEmpty());
     QVERIFY(!form->isVisible());
 
@@ -115,7 +117,8 @@ class SettingsFormTest : public QObject {
         "FontSize=" +
         QByteArray::number(plaindoc::MulDiv(11, 72, ppi)) +
         "\n"
-        "FontStyle=0\n";
+        "FontStyle=0\n"
+        "Utf8Text=0\n";
     QCOMPARE(ReadIni(), expected);
   }
 
@@ -131,8 +134,10 @@ class SettingsFormTest : public QObject {
       QFont bold = form->font();
       bold.setBold(true);
       form->setFont(bold);
+      form->Utf8Text->setChecked(true);
       QVERIFY(Close(*form).isEmpty());
     }
+    QVERIFY(ReadIni().endsWith("FontStyle=1\nUtf8Text=1\n"));
     auto form = Start();
     QCOMPARE(form->OutputExt->text(), QString("text"));
     QCOMPARE(form->LineLen->Value(), 100);
@@ -140,7 +145,11 @@ class SettingsFormTest : public QObject {
     QCOMPARE(form->FileType->currentIndex(), 1);
     QCOMPARE(form->Files->Mask(), QString("*"));
     QVERIFY(form->font().bold());
+    QVERIFY(form->Utf8Text->isChecked());
+    // Cleared, it is saved as the 8-bit mode.
+    form->Utf8Text->setChecked(false);
     Close(*form);
+    QVERIFY(!LoadSettings(Ini().toStdString()).Utf8Text);
   }
 
   void storedValuesAreAppliedByTheirRules_data() {
@@ -220,12 +229,14 @@ class SettingsFormTest : public QObject {
 
   void aMissingDirectoryShowsTheErrorAndOpensAtTheStart() {
     WriteIni(
-        "WorkingDirectory=/no/such/directory\nFileMask=1\nFontStyle=1\nOutputLineLength=100\n");
+        "WorkingDirectory=/no/such/directory\nFileMask=1\nFontStyle=1\nOutputLineLength=100\n"
+        "Utf8Text=1\n");
     QStringList boxes;
     auto form = Start(&boxes);
     QCOMPARE(boxes, QStringList{"File not found."});
     QCOMPARE(form->Dir->Directory(), QDir(start_dir_->path()).canonicalPath());
     QCOMPARE(form->LineLen->Value(), 100);  // applied before the directory
+    QVERIFY(form->Utf8Text->isChecked());   // likewise, so that the close keeps it
     QCOMPARE(form->FileType->currentIndex(), 0);
     QVERIFY(!form->font().bold());
     QVERIFY(Close(*form).isEmpty());
@@ -233,6 +244,7 @@ class SettingsFormTest : public QObject {
     QCOMPARE(QString::fromStdString(saved.WorkingDirectory), form->Dir->Directory());
     QCOMPARE(saved.FileMask, 0);
     QCOMPARE(saved.FontStyle, 0);
+    QVERIFY(saved.Utf8Text);
   }
 
   void anEmptyDirectoryOrTypeIsKept() {
