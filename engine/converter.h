@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/display_columns.h"
 #include "engine/document_decoding.h"
 #include "engine/engine_host.h"
 #include "engine/engine_options.h"
@@ -98,7 +99,10 @@ class Converter {
   // The UTF-8 mode's input: the decoded text becomes the data scanned.
   void DecodeInput();
   // The first position from p on that does not continue a UTF-8 sequence.
-  Pos CharacterEnd(Pos p) const;
+  Pos CharacterEnd(Pos p) const {
+    while (p > 0 && p < size_ && (static_cast<unsigned char>(data_[p]) & 0xC0) == 0x80) ++p;
+    return p;
+  }
   // A position in the data scanned as a position in the file's bytes, and back.
   std::int32_t InputPosition(std::int32_t q) const;
   std::int32_t ScannedPosition(std::int32_t q) const;
@@ -110,8 +114,8 @@ class Converter {
   void KeepRemainder(std::string_view rest);
   // WriteThisLine of the UTF-8 mode: columns, and cuts between grapheme clusters.
   std::string_view WriteThisLineInColumns(std::string_view text);
-  // Whether `text` is wider than the line length.
-  bool OverLineLength(std::string_view text);
+  // Writes the line that `fit` found in `text` for the line length `length`.
+  std::string_view WriteFittedLine(std::string_view text, const ColumnFit& fit, std::size_t length);
 
   // Tag rule actions.
   Pos ApplyTagAction(const TagRule& rule, std::string_view TagText, std::string_view RawTagText,

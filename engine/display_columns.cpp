@@ -12,16 +12,16 @@ namespace plaindoc {
 
 namespace {
 
-// Whether text[0..end) is all ASCII, looked at a word at a time.
-bool AllAscii(std::string_view text, std::size_t end) {
+// The first byte of text[0..end) that is not ASCII, looked for a word at a time;
+// `end` when there is none.
+std::size_t AsciiEnd(std::string_view text, std::size_t end) {
   std::size_t i = 0;
   for (; i + kWordBytes <= end; i += kWordBytes) {
-    if ((LoadWord(text.data() + i) & 0x8080808080808080) != 0) return false;
+    const std::uint64_t high = LoadWord(text.data() + i) & 0x8080808080808080;
+    if (high != 0) return i + FirstMarked(high);
   }
-  for (; i < end; ++i) {
-    if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
-  }
-  return true;
+  while (i < end && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+  return i;
 }
 
 }  // namespace
@@ -30,19 +30,23 @@ ColumnFit FitColumns(std::string_view text, std::size_t limit) {
   // ASCII takes a column a byte and each byte is a cluster of its own (the text
   // never holds CR LF), so looking one byte past the limit tells where to cut.
   const std::size_t probe = text.size() > limit ? limit + 1 : text.size();
-  if (AllAscii(text, probe)) {
+  const std::size_t ascii = AsciiEnd(text, probe);
+  if (ascii == probe) {
     if (text.size() <= limit) return {text.size(), text.size(), true};
     return {limit, limit, false};
   }
 
   const auto* data = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
   const auto size = static_cast<utf8proc_ssize_t>(text.size());
-  ColumnFit fit;        // the last cluster boundary that fits
-  ColumnFit point_fit;  // the last code point boundary that fits
-  std::size_t width = 0;
+  // The ASCII before the character that precedes the first other byte is taken as
+  // it stands: each of its bytes is a cluster of a column.
+  const std::size_t start = ascii > 0 ? ascii - 1 : 0;
+  ColumnFit fit{start, start, false};        // the last cluster boundary that fits
+  ColumnFit point_fit{start, start, false};  // the last code point boundary that fits
+  std::size_t width = start;
   utf8proc_int32_t previous = -1;
   utf8proc_int32_t state = 0;
-  utf8proc_ssize_t i = 0;
+  auto i = static_cast<utf8proc_ssize_t>(start);
   while (i < size) {
     utf8proc_int32_t cp = data[i];
     utf8proc_ssize_t length = 1;

@@ -3,6 +3,7 @@
 // script, style and template elements is dropped. The 8-bit mode has none of them.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "engine/ascii.h"
@@ -28,25 +29,39 @@ const ElementRule* FindElementRule(std::string_view name) {
   return rule != kElementRules.end() && rule->name == name ? &*rule : nullptr;
 }
 
-// The rules whose names fit in a word, by PackBytes of the name, so that most tags
-// are looked up with integer comparisons.
-struct PackedName {
+// The rules whose names fit in a word, in a small hash table by PackBytes of the
+// name, so that most tags are looked up with one multiplication. The multiplier is
+// chosen when compiling, so that no two names share a slot.
+constexpr int kSlotBits = 7;
+constexpr std::uint8_t kNoRow = 0xFF;
+
+struct NameSlot {
   std::uint64_t name = 0;
-  std::uint8_t row = 0;  // in kElementRules
+  std::uint8_t row = kNoRow;  // in kElementRules
 };
 
-constexpr std::size_t kShortNames = std::ranges::count_if(
-    kElementRules, [](const ElementRule& rule) { return rule.name.size() <= kWordBytes; });
+struct NameSlots {
+  std::uint64_t multiplier = 0;
+  std::array<NameSlot, std::size_t{1} << kSlotBits> slots{};
+};
 
-constexpr std::array<PackedName, kShortNames> kPackedNames = [] {
-  std::array<PackedName, kShortNames> packed{};
-  std::size_t n = 0;
-  for (std::size_t row = 0; row < kElementRules.size(); ++row) {
-    if (kElementRules[row].name.size() > kWordBytes) continue;
-    packed[n++] = {PackBytes(kElementRules[row].name), static_cast<std::uint8_t>(row)};
+constexpr std::size_t SlotOf(std::uint64_t name, std::uint64_t multiplier) {
+  return static_cast<std::size_t>((name * multiplier) >> (64 - kSlotBits));
+}
+
+constexpr NameSlots kNameSlots = [] {
+  for (std::uint64_t multiplier = 0x9E3779B97F4A7C15;; multiplier += 0x2545F4914F6CDD1E) {
+    NameSlots table{multiplier | 1, {}};
+    bool clash = false;
+    for (std::size_t row = 0; row < kElementRules.size() && !clash; ++row) {
+      if (kElementRules[row].name.size() > kWordBytes) continue;
+      const std::uint64_t name = PackBytes(kElementRules[row].name);
+      NameSlot& slot = table.slots[SlotOf(name, table.multiplier)];
+      clash = slot.row != kNoRow;
+      slot = {name, static_cast<std::uint8_t>(row)};
+    }
+    if (!clash) return table;
   }
-  std::ranges::sort(packed, {}, &PackedName::name);
-  return packed;
 }();
 
 // The rule for the element name at the start of `head` (lowered, zero past the
@@ -56,15 +71,14 @@ const ElementRule kLongerMark{};
 const ElementRule* const kLonger = &kLongerMark;
 
 const ElementRule* FindPackedRule(std::uint64_t head, std::size_t room) {
-  const std::uint64_t ends = BytesEqual(head, ' ') | BytesEqual(head, '/') |
-                             BytesEqual(head, '\t') | BytesEqual(head, '\f') |
-                             BytesEqual(head, '\0');
-  const std::size_t size = FirstMarked(ends);
+  // Blanks, "/" and the zeros past the text end a name; so do other punctuation
+  // bytes below "0", which no name of the rules holds.
+  const std::size_t size = FirstMarked(BytesBelow(head, '0'));
   if (size >= room) return kLonger;
   const std::uint64_t name = KeepBytes(head, size);
-  const auto packed = std::ranges::lower_bound(kPackedNames, name, {}, &PackedName::name);
-  if (packed == kPackedNames.end() || packed->name != name) return nullptr;
-  return &kElementRules[packed->row];
+  const NameSlot& slot = kNameSlots.slots[SlotOf(name, kNameSlots.multiplier)];
+  if (slot.row == kNoRow || slot.name != name) return nullptr;
+  return &kElementRules[slot.row];
 }
 
 // Whether `name` (lower case) stands at `at`, in any letter case, followed by a
@@ -89,16 +103,39 @@ bool OpensValue(const char* data, Pos from, Pos q) {
   return i >= from && data[i] == '=';
 }
 
-// The first quote of either kind in data[from..end), found a word at a time; `end`
-// when there is none.
-Pos FindQuote(const char* data, Pos from, Pos end) {
+// Whether data[from..end) holds an odd number of quotes of either kind: only then
+// can a ">" at `end` stand inside a quoted value (one that holds the other quote
+// aside). Counted a word at a time, each byte's count kept modulo 2.
+bool LeavesQuoteOpen(const char* data, Pos from, Pos end, Pos size) {
+  std::uint64_t doubles = 0;
+  std::uint64_t singles = 0;
+  Pos i = from;
+  // The last word may reach past `end` while it stays inside the data: the bytes
+  // beyond are masked off.
+  for (; i < end && i + static_cast<Pos>(kWordBytes) <= size; i += static_cast<Pos>(kWordBytes)) {
+    const std::uint64_t word = KeepBytes(LoadWord(data + i), static_cast<std::size_t>(end - i));
+    doubles ^= BytesEqual(word, '"');
+    singles ^= BytesEqual(word, '\'');
+  }
+  bool double_open = (std::popcount(doubles) & 1) != 0;
+  bool single_open = (std::popcount(singles) & 1) != 0;
+  for (; i < end; ++i) {
+    if (data[i] == '"') double_open = !double_open;
+    if (data[i] == '\'') single_open = !single_open;
+  }
+  return double_open || single_open;
+}
+
+// The first `a` or `b` in data[from..end), found a word at a time; `end` when there
+// is none.
+Pos FindQuote(const char* data, Pos from, Pos end, char a = '"', char b = '\'') {
   Pos i = from;
   for (; i + static_cast<Pos>(kWordBytes) <= end; i += static_cast<Pos>(kWordBytes)) {
     const std::uint64_t word = LoadWord(data + i);
-    const std::uint64_t quotes = BytesEqual(word, '"') | BytesEqual(word, '\'');
+    const std::uint64_t quotes = BytesEqual(word, a) | BytesEqual(word, b);
     if (quotes != 0) return i + static_cast<Pos>(FirstMarked(quotes));
   }
-  while (i < end && data[i] != '"' && data[i] != '\'') ++i;
+  while (i < end && data[i] != a && data[i] != b) ++i;
   return i;
 }
 
@@ -154,6 +191,7 @@ void Converter::EndBlock() {
 // has it, so that one stray quote cannot swallow the rest of the file.
 Pos Converter::FindQuotedTagEnd(Pos from) const {
   const Pos first = FindTagEnd(from);
+  if (first < 0 || !LeavesQuoteOpen(data_, from, first, size_)) return first;
   Pos end = first;
   for (Pos i = from; end >= 0;) {
     const Pos q = FindQuote(data_, i, end);
@@ -162,10 +200,9 @@ Pos Converter::FindQuotedTagEnd(Pos from) const {
       i = q + 1;
       continue;
     }
-    const void* close =
-        std::memchr(data_ + q + 1, data_[q], static_cast<std::size_t>(size_ - q - 1));
-    if (close == nullptr) return first;
-    i = static_cast<Pos>(static_cast<const char*>(close) - data_) + 1;
+    const Pos close = FindQuote(data_, q + 1, size_, data_[q], data_[q]);
+    if (close == size_) return first;
+    i = close + 1;
     if (i > end) end = FindTagEnd(i);
   }
   return first;

@@ -29,10 +29,14 @@ std::string_view Converter::WriteThisLine(std::string_view text) {
   return rest;
 }
 
-// A word wider than a line is cut between grapheme clusters, never inside one.
 std::string_view Converter::WriteThisLineInColumns(std::string_view text) {
   const std::size_t length = static_cast<std::size_t>(host_.LineLength());
-  const ColumnFit fit = FitColumns(text, length);
+  return WriteFittedLine(text, FitColumns(text, length), length);
+}
+
+// A word wider than a line is cut between grapheme clusters, never inside one.
+std::string_view Converter::WriteFittedLine(std::string_view text, const ColumnFit& fit,
+                                            std::size_t length) {
   std::string_view line = text;
   std::string_view rest;
   std::size_t columns = fit.columns;
@@ -51,11 +55,6 @@ std::string_view Converter::WriteThisLineInColumns(std::string_view text) {
   const std::size_t pad = centre_lines_ && columns < length ? (length - columns) / 2 : 0;
   output_lines_.AppendPadded(pad, line);
   return rest;
-}
-
-bool Converter::OverLineLength(std::string_view text) {
-  const std::size_t length = static_cast<std::size_t>(host_.LineLength());
-  return text.size() > length && !FitColumns(text, length).whole;
 }
 
 void Converter::FlushCurrentLine() {

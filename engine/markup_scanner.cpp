@@ -10,6 +10,7 @@
 #include "engine/ascii.h"
 #include "engine/byte_words.h"
 #include "engine/converter.h"
+#include "engine/display_columns.h"
 #include "engine/tag_table.h"
 
 namespace plaindoc {
@@ -165,11 +166,6 @@ void Converter::ScanDocument(std::int32_t size) {
   FlushCurrentLine();
 }
 
-Pos Converter::CharacterEnd(Pos p) const {
-  while (p > 0 && p < size_ && (static_cast<unsigned char>(data_[p]) & 0xC0) == 0x80) ++p;
-  return p;
-}
-
 void Converter::DecodeInput() {
   const std::string_view text =
       DecodeDocument({data_, static_cast<std::size_t>(size_)}, options_.input_is_utf8, decoding_);
@@ -237,7 +233,13 @@ void Converter::WrapCurrentLine() {
   // Fits whatever the line length: no character is wider than its bytes.
   if (rest.size() <= kShortestLineLength) return;
   if (InTextMode()) {
-    while (OverLineLength(rest)) rest = WriteThisLine(rest);
+    for (;;) {
+      const std::size_t length = static_cast<std::size_t>(host_.LineLength());
+      if (rest.size() <= length) break;
+      const ColumnFit fit = FitColumns(rest, length);
+      if (fit.whole) break;
+      rest = WriteFittedLine(rest, fit, length);
+    }
   } else {
     while (rest.size() > static_cast<std::size_t>(host_.LineLength())) rest = WriteThisLine(rest);
   }

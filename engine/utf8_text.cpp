@@ -50,12 +50,20 @@ bool IsUnwantedControl(const char* at, int length) {
   return length == 2 && first == 0xC2 && static_cast<unsigned char>(at[1]) < 0xA0;
 }
 
-// The end of the run of printable ASCII from `i` on, found a word at a time.
+// The end of the run of printable ASCII, tabs and line ends from `i` on, found a
+// word at a time.
 std::size_t PlainAsciiEnd(std::string_view text, std::size_t i) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHigh = 0x8080808080808080;
   for (; i + kWordBytes <= text.size(); i += kWordBytes) {
     const std::uint64_t word = LoadWord(text.data() + i);
+    // Most words are printable ASCII alone: no byte below 32, none of 127 or above
+    // (a carry out of 0xFF only makes this test more careful).
+    if ((((word | (word + kOnes)) & kHigh) | BytesBelow(word, 32)) == 0) continue;
+    const std::uint64_t kept =
+        BytesEqual(word, '\t') | BytesEqual(word, '\n') | BytesEqual(word, '\r');
     const std::uint64_t stop =
-        (word & 0x8080808080808080) | BytesBelow(word, 32) | BytesEqual(word, kDelete);
+        (word & kHigh) | (BytesBelow(word, 32) & ~kept) | BytesEqual(word, kDelete);
     if (stop != 0) return i + FirstMarked(stop);
   }
   return i;
