@@ -135,6 +135,7 @@ class Converter {
 
   // Link rendering helpers.
   Pos FindLinkEnd(Pos from);
+  Pos EndLinkLabel(Pos p);
 
   // Character reference helpers.
   void AppendNumericReference(std::string_view text);
@@ -174,6 +175,11 @@ class Converter {
   // a file full of unclosed links linear.
   Pos link_search_from_ = -1;
   Pos link_end_ = -1;
+
+  // The UTF-8 mode's rendered link whose label is being converted: where its end
+  // tag stands (-1 for none) and the target it shows.
+  Pos link_label_end_ = -1;
+  std::string link_shown_;
 };
 
 }  // namespace plaindoc

@@ -1,5 +1,6 @@
 // Renders a link to an absolute target as its label followed by the target in
-// brackets, consuming start tag, label and end tag in one step. Other links are
+// brackets, consuming start tag, label and end tag in one step; in the UTF-8 mode
+// the label is converted as text and the end tag adds the target. Other links are
 // left to the ordinary conversion.
 #include <cstring>
 
@@ -54,14 +55,32 @@ Pos Converter::RenderLink(std::string_view TagText, std::string_view RawTagText,
   // the rest of the file is still converted.
   if (end_tag < 0) return TagEnd;
 
-  const std::string_view label(data_ + TagEnd + 1, end_tag - (TagEnd + 1));
   const std::string_view shown = Shown(RawTagText.substr(start, target.size()), *scheme);
+  if (InTextMode()) {
+    // The label is converted like any text; its end tag adds the target.
+    link_label_end_ = end_tag;
+    link_shown_.assign(shown);
+    return TagEnd;
+  }
+  const std::string_view label(data_ + TagEnd + 1, end_tag - (TagEnd + 1));
   std::string& line = state_.CurrentLine;
   line += label;
   line += " [";
   line += shown;
   line += "] ";
   return end_tag + 3;
+}
+
+// The UTF-8 mode's end of a rendered link: the target in brackets after the label,
+// consuming what the 8-bit mode's link step consumes of the end tag.
+Pos Converter::EndLinkLabel(Pos p) {
+  std::string& line = state_.CurrentLine;
+  line += line.ends_with(' ') ? "[" : " [";
+  line += link_shown_;
+  line += "] ";
+  state_.LastWasSpace = true;
+  link_label_end_ = -1;
+  return p + 3;
 }
 
 // The first position from `from` on that holds "<", "/" and "a" or "A", with all

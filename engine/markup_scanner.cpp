@@ -115,6 +115,7 @@ void Converter::Reset() {
   output_lines_.Clear();
   link_search_from_ = -1;
   link_end_ = -1;
+  link_label_end_ = -1;
 }
 
 std::int32_t Converter::Load(std::string_view data) {
@@ -134,6 +135,7 @@ void Converter::ScanDocument(std::int32_t size) {
   input_size_ = size_;
   if (InTextMode()) DecodeInput();
   link_search_from_ = -1;
+  link_label_end_ = -1;
   std::int32_t threshold = ScannedPosition(host_.ProgressThreshold());
   Pos p = 0;
   while (p < size_) {
@@ -304,6 +306,7 @@ Pos Converter::CollectTag(Pos p) {
   // The byte right after "<" always belongs to the tag, even when it is ">"; the
   // first ">" after it ends the tag.
   const char* data = data_;
+  if (InTextMode() && p == link_label_end_) return EndLinkLabel(p);
   const Pos tag_end = InTextMode() ? FindQuotedTagEnd(p + 2) : FindTagEnd(p + 2);
   // No ">" before the end of the data: the tag is dropped.
   if (tag_end < 0) return size_ - 1;
