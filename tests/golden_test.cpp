@@ -11,6 +11,7 @@ namespace {
 struct Golden {
   const char* name;  // NAME.html converts to NAME.txt
   int line_length;
+  TextMode mode = TextMode::kEightBit;
 };
 
 void PrintTo(const Golden& golden, std::ostream* out) { *out << golden.name; }
@@ -20,7 +21,7 @@ class GoldenDocument : public ::testing::TestWithParam<Golden> {};
 TEST_P(GoldenDocument, ConvertsToItsExpectedFile) {
   const std::string base = std::string(PLAINDOC_GOLDEN_DIR) + "/" + GetParam().name;
   TestHost host(GetParam().line_length);
-  Converter converter(host);
+  Converter converter(host, {.mode = GetParam().mode});
   converter.ScanDocument(converter.Load(ReadFile(base + ".html")));
   const std::string expected = ReadFile(base + ".txt");
   const std::string actual = FormatOutput(converter.Lines());
@@ -30,7 +31,8 @@ TEST_P(GoldenDocument, ConvertsToItsExpectedFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, GoldenDocument,
-                         ::testing::Values(Golden{"sample", 79}, Golden{"features", 40}),
+                         ::testing::Values(Golden{"sample", 79}, Golden{"features", 40},
+                                           Golden{"today", 40, TextMode::kUtf8}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
