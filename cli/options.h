@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "batch/wildcard.h"
+
 namespace plaindoc::cli {
 
 struct Options {
@@ -11,6 +13,8 @@ struct Options {
   std::string type = "txt";
   bool to_stdout = false;
   unsigned jobs = 0;               // files converted at once; 0: one per processor core
+  bool recursive = false;          // a folder stands for the files below it
+  std::string mask{kWebPageMask};  // which files below a folder are converted
   std::vector<std::string> files;  // "-" is standard input
 };
 

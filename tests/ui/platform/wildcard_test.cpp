@@ -56,6 +56,15 @@ class WildcardTest : public QObject {
                                                << "été.htm" << true;
     QTest::newRow("a sign that folds to an ASCII letter") << "\u212A.htm"
                                                           << "k.htm" << true;
+    // Simple folding: one character for one, Turkish rules left out.
+    QTest::newRow("final sigma folds with sigma") << "\u03A3\u03C2.htm"
+                                                  << "\u03C3\u03C3.htm" << true;
+    QTest::newRow("capital sharp s folds to sharp s") << "\u1E9E.htm"
+                                                      << "\u00DF.htm" << true;
+    QTest::newRow("sharp s is not two letters") << "\u00DF.htm"
+                                                << "ss.htm" << false;
+    QTest::newRow("dotted capital I is not i") << "\u0130.htm"
+                                               << "i.htm" << false;
     QTest::newRow("no folding between neighbours of the letters") << "@.htm"
                                                                   << "`.htm" << false;
     QTest::newRow("space is part of pattern") << "a.sht"

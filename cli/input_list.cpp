@@ -1,0 +1,137 @@
+#include "cli/input_list.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <memory>
+#include <string_view>
+
+#include "batch/errors.h"
+#include "batch/output_path.h"
+#include "batch/wildcard.h"
+
+namespace plaindoc::cli {
+
+namespace {
+
+// Letter case ignored for ASCII, the exact bytes breaking ties: the window's order
+// for ASCII names, and an order that never depends on the file system's.
+bool NameLess(std::string_view a, std::string_view b) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; };
+  const std::size_t common = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    const char x = lower(a[i]);
+    const char y = lower(b[i]);
+    if (x != y) return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+  }
+  return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
+struct DirCloser {
+  void operator()(DIR* dir) const { ::closedir(dir); }
+};
+
+enum class Kind { kFile, kFolder, kOther };
+
+// What a folder entry is, links to folders and everything but regular files being
+// kOther. Only names that match the mask are asked about when they are no folder.
+class FolderWalk {
+ public:
+  FolderWalk(std::u16string mask, std::vector<Input>& inputs,
+             const std::function<void(std::size_t)>& found)
+      : mask_(std::move(mask)), inputs_(inputs), found_(found) {}
+
+  // Adds the files below `folder`. Each folder is read whole and closed before its
+  // subfolders are, so that no more than one is open however deep the tree.
+  void Walk(const std::string& folder) {
+    std::vector<std::pair<std::string, Kind>> entries;
+    if (!Read(folder, entries)) return;
+    std::sort(entries.begin(), entries.end(),
+              [](const auto& a, const auto& b) { return NameLess(a.first, b.first); });
+    for (const auto& [name, kind] : entries) {
+      if (kind == Kind::kFolder) {
+        Walk(JoinPath(folder, name));
+      } else {
+        inputs_.push_back({JoinPath(folder, name), std::nullopt});
+        if (inputs_.size() % 1024 == 0) found_(inputs_.size());
+      }
+    }
+  }
+
+ private:
+  // The folders and matching regular files of `folder`; false after an error,
+  // reported in the folder's place.
+  bool Read(const std::string& folder, std::vector<std::pair<std::string, Kind>>& entries) {
+    const std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.c_str()));
+    if (!dir) return Fail(folder, errno);
+    const int fd = ::dirfd(dir.get());
+    while (true) {
+      errno = 0;
+      const dirent* entry = ::readdir(dir.get());
+      if (entry == nullptr) {
+        if (errno != 0) return Fail(folder, errno);
+        return true;
+      }
+      if (entry->d_name[0] == '.') continue;  // hidden, and "." and ".."
+      const Kind kind = KindOf(fd, *entry);
+      if (kind != Kind::kOther) entries.emplace_back(entry->d_name, kind);
+    }
+  }
+
+  Kind KindOf(int fd, const dirent& entry) const {
+    unsigned char type = entry.d_type;
+    struct stat st {};
+    if (type == DT_UNKNOWN) {
+      if (::fstatat(fd, entry.d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) return Kind::kOther;
+      type = S_ISDIR(st.st_mode)   ? DT_DIR
+             : S_ISREG(st.st_mode) ? DT_REG
+             : S_ISLNK(st.st_mode) ? DT_LNK
+                                   : DT_UNKNOWN;
+    }
+    if (type == DT_DIR) return Kind::kFolder;
+    if (type != DT_REG && type != DT_LNK) return Kind::kOther;
+    if (!MatchesMask(DecodeFileName(entry.d_name), mask_)) return Kind::kOther;
+    if (type == DT_REG) return Kind::kFile;
+    // A link counts when it leads to a regular file; one to a folder is not followed.
+    return ::fstatat(fd, entry.d_name, &st, 0) == 0 && S_ISREG(st.st_mode) ? Kind::kFile
+                                                                           : Kind::kOther;
+  }
+
+  bool Fail(const std::string& folder, int err) {
+    inputs_.push_back({folder, std::string(IoErrorFromErrno(err).what()) + "."});
+    return false;
+  }
+
+  std::u16string mask_;
+  std::vector<Input>& inputs_;
+  const std::function<void(std::size_t)>& found_;
+};
+
+bool IsFolder(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+std::vector<Input> ListInputs(const Options& options,
+                              const std::function<void(std::size_t)>& found) {
+  std::vector<Input> inputs;
+  FolderWalk walk(DecodeFileName(options.mask), inputs, found);
+  for (const std::string& file : options.files) {
+    if (file == "-" || !IsFolder(file)) {
+      inputs.push_back({file, std::nullopt});
+    } else if (options.recursive) {
+      walk.Walk(file);
+    } else {
+      inputs.push_back({file, "Is a folder; -r (--recursive) converts the files in it."});
+    }
+  }
+  found(inputs.size());
+  return inputs;
+}
+
+}  // namespace plaindoc::cli
