@@ -10,9 +10,9 @@
 #include <map>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <string>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 #include "batch/errors.h"
@@ -107,17 +107,23 @@ class OrderedReports {
 // them write the same output, or one writes a file that another reads. Folders are
 // compared with their links resolved, each folder once.
 bool OutputsMeetOtherFiles(const std::vector<Input>& inputs, const std::string& type) {
-  std::map<std::string, std::filesystem::path> folders;
+  // A file is known by its folder's number and its name, which holds no "/": a
+  // whole path for each of many thousands of files would cost tens of megabytes.
+  std::map<std::string, std::string> folders;         // as named: its number
+  std::map<std::filesystem::path, std::string> real;  // a real folder: its number
   const auto in_folder = [&](const std::string& dir, const std::string& name) {
     auto [at, added] = folders.try_emplace(dir);
     if (added) {
       std::error_code error;
-      at->second = std::filesystem::weakly_canonical(dir.empty() ? "." : dir, error);
-      if (error) at->second = std::filesystem::absolute(dir.empty() ? "." : dir).lexically_normal();
+      std::filesystem::path path =
+          std::filesystem::weakly_canonical(dir.empty() ? "." : dir, error);
+      if (error) path = std::filesystem::absolute(dir.empty() ? "." : dir).lexically_normal();
+      at->second = real.try_emplace(path, std::to_string(real.size())).first->second;
     }
-    return at->second / name;
+    return at->second + '/' + name;
   };
-  std::set<std::filesystem::path> seen;
+  std::unordered_set<std::string> seen;
+  seen.reserve(2 * inputs.size());
   for (const Input& input : inputs) {
     const auto [dir, name] = SplitPath(input.path);
     if (!input.message) seen.insert(in_folder(dir, name));
