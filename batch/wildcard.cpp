@@ -2,37 +2,15 @@
 
 #include <utf8proc.h>
 
+#include "batch/case_folding.h"
+
 namespace plaindoc {
 
 namespace {
 
-// The simple case folding of one UTF-16 unit: one character for one, so that a
-// pattern and a name keep their lengths. Full folding gives some characters more
-// than one (U+00DF); of those, only the title-case Greek letters and U+1E9E have a
-// simple folding as well, and it is their lower case. U+0130's folding is Turkish only.
-char16_t Folded(char16_t c) {
-  if (c >= 0xD800 && c <= 0xDFFF) return c;  // half of a pair: no character alone
-  utf8proc_int32_t folded[4];
-  int last_boundclass = 0;
-  const utf8proc_ssize_t n =
-      utf8proc_decompose_char(c, folded, 4, UTF8PROC_CASEFOLD, &last_boundclass);
-  if (n == 1 && folded[0] <= 0xFFFF) return static_cast<char16_t>(folded[0]);
-  if (n > 1 && c != 0x130) {
-    const utf8proc_int32_t lower = utf8proc_tolower(c);
-    if (lower <= 0xFFFF) return static_cast<char16_t>(lower);
-  }
-  return c;
-}
-
 bool SameLetter(char16_t a, char16_t b) {
-  if (a == b) return true;
-  // Between two ASCII characters folding is lowering A to Z; a non-ASCII one may
-  // fold to ASCII (the Kelvin sign to "k") and takes the full way.
-  if (a < 0x80 && b < 0x80) {
-    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? c + 32 : c; };
-    return lower(a) == lower(b);
-  }
-  return Folded(a) == Folded(b);
+  // A non-ASCII character may fold to an ASCII one: the Kelvin sign to "k".
+  return a == b || FoldedCase(a) == FoldedCase(b);
 }
 
 // Greedy matching that backs up to the last "*": linear in practice, never exponential.

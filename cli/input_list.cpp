@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "batch/errors.h"
+#include "batch/name_order.h"
 #include "batch/output_path.h"
 #include "batch/wildcard.h"
 
@@ -17,24 +18,23 @@ namespace plaindoc::cli {
 
 namespace {
 
-// Letter case ignored for ASCII, the exact bytes breaking ties: the window's order
-// for ASCII names, and an order that never depends on the file system's.
-bool NameLess(std::string_view a, std::string_view b) {
-  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; };
-  const std::size_t common = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < common; ++i) {
-    const char x = lower(a[i]);
-    const char y = lower(b[i]);
-    if (x != y) return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
-  }
-  return a.size() != b.size() ? a.size() < b.size() : a < b;
-}
-
 struct DirCloser {
   void operator()(DIR* dir) const { ::closedir(dir); }
 };
 
 enum class Kind { kFile, kFolder, kOther };
+
+// A folder entry worth keeping: its name as the system holds it and as text.
+struct Entry {
+  std::string name;
+  std::u16string text;
+  Kind kind;
+};
+
+// The window's order: by the text, the bytes breaking ties.
+bool EntryLess(const Entry& a, const Entry& b) {
+  return FileNameLess(a.text, b.text) || (a.text == b.text && a.name < b.name);
+}
 
 // What a folder entry is, links to folders and everything but regular files being
 // kOther. Only names that match the mask are asked about when they are no folder.
@@ -47,15 +47,14 @@ class FolderWalk {
   // Adds the files below `folder`. Each folder is read whole and closed before its
   // subfolders are, so that no more than one is open however deep the tree.
   void Walk(const std::string& folder) {
-    std::vector<std::pair<std::string, Kind>> entries;
+    std::vector<Entry> entries;
     if (!Read(folder, entries)) return;
-    std::sort(entries.begin(), entries.end(),
-              [](const auto& a, const auto& b) { return NameLess(a.first, b.first); });
-    for (const auto& [name, kind] : entries) {
-      if (kind == Kind::kFolder) {
-        Walk(JoinPath(folder, name));
+    std::sort(entries.begin(), entries.end(), EntryLess);
+    for (const Entry& entry : entries) {
+      if (entry.kind == Kind::kFolder) {
+        Walk(JoinPath(folder, entry.name));
       } else {
-        inputs_.push_back({JoinPath(folder, name), std::nullopt});
+        inputs_.push_back({JoinPath(folder, entry.name), std::nullopt});
         if (inputs_.size() % 1024 == 0) found_(inputs_.size());
       }
     }
@@ -64,7 +63,7 @@ class FolderWalk {
  private:
   // The folders and matching regular files of `folder`; false after an error,
   // reported in the folder's place.
-  bool Read(const std::string& folder, std::vector<std::pair<std::string, Kind>>& entries) {
+  bool Read(const std::string& folder, std::vector<Entry>& entries) {
     const std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.c_str()));
     if (!dir) return Fail(folder, errno);
     const int fd = ::dirfd(dir.get());
@@ -76,12 +75,13 @@ class FolderWalk {
         return true;
       }
       if (entry->d_name[0] == '.') continue;  // hidden, and "." and ".."
-      const Kind kind = KindOf(fd, *entry);
-      if (kind != Kind::kOther) entries.emplace_back(entry->d_name, kind);
+      std::u16string text = DecodeFileName(entry->d_name);
+      const Kind kind = KindOf(fd, *entry, text);
+      if (kind != Kind::kOther) entries.push_back({entry->d_name, std::move(text), kind});
     }
   }
 
-  Kind KindOf(int fd, const dirent& entry) const {
+  Kind KindOf(int fd, const dirent& entry, std::u16string_view text) const {
     unsigned char type = entry.d_type;
     struct stat st {};
     if (type == DT_UNKNOWN) {
@@ -93,7 +93,7 @@ class FolderWalk {
     }
     if (type == DT_DIR) return Kind::kFolder;
     if (type != DT_REG && type != DT_LNK) return Kind::kOther;
-    if (!MatchesMask(DecodeFileName(entry.d_name), mask_)) return Kind::kOther;
+    if (!MatchesMask(text, mask_)) return Kind::kOther;
     if (type == DT_REG) return Kind::kFile;
     // A link counts when it leads to a regular file; one to a folder is not followed.
     return ::fstatat(fd, entry.d_name, &st, 0) == 0 && S_ISREG(st.st_mode) ? Kind::kFile

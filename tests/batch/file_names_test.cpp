@@ -1,7 +1,8 @@
-// File names as bytes, decoded and matched as the command line's folder search does;
-// the matching rules themselves are tested with the window's file list.
+// File names as bytes, decoded, matched and ordered as the command line's folder
+// search does; the matching rules themselves are tested with the window's file list.
 #include <gtest/gtest.h>
 
+#include "batch/name_order.h"
 #include "batch/wildcard.h"
 
 namespace plaindoc::testing {
@@ -37,6 +38,31 @@ TEST(DecodeFileName, DecodedNamesMatchTheMask) {
   EXPECT_TRUE(MatchesMask(DecodeFileName("\xF0\x9F\x98\x80.htm"), u"??.htm"));
   EXPECT_TRUE(
       MatchesMask(DecodeFileName("\xC3\xA9t\xC3\xA9.htm"), DecodeFileName("\xC3\x89T\xC3\x89.*")));
+}
+
+TEST(FileNameLess, IgnoresCaseAndBreaksTiesByTheText) {
+  struct Case {
+    std::u16string a;
+    std::u16string b;
+    bool less;
+  };
+  const Case cases[] = {
+      {u"a.html", u"INDEX.HTM", true},   // case ignored
+      {u"INDEX.HTM", u"a.html", false},  //
+      {u"K.htm", u"k.htm", true},        // a tie: the exact text decides
+      {u"k.htm", u"K.htm", false},       //
+      {u"ab", u"ABC", true},             // a prefix comes first
+      {u"_x", u"A", true},               // letters are lowered, so "_" comes before them
+      {u"Été", u"f", false},             // accented letters after the ASCII ones
+      {u"éa", u"ÉB", true},              // ... and folded among themselves
+      {u"K.htm", u"k.htm", false},       // the Kelvin sign is "k", tie broken by the text
+      {u"K.htm", u"l.htm", true},        //
+      {u"same", u"same", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FileNameLess(c.a, c.b), c.less)
+        << std::string(c.a.begin(), c.a.end()) << " < " << std::string(c.b.begin(), c.b.end());
+  }
 }
 
 }  // namespace
