@@ -22,5 +22,13 @@ for linking in static runtime dynamic; do
   echo "$linking: $(stat -c %s "$work/$linking") bytes, $(ldd "$work/$linking" 2>&1 | grep -c '=>') shared libraries"
   commands+=(-n "$linking" "$work/$linking $work/one.html")
 done
-hyperfine -N --runs "$runs" --warmup 50 --export-markdown "$work/startup.md" "${commands[@]}"
-cat "$work/startup.md"
+hyperfine -N --runs "$runs" --warmup 50 --export-json "$work/startup.json" "${commands[@]}"
+# Medians resist the outliers of a shared machine better than means.
+python3 - "$work/startup.json" <<'PYTHON'
+import json, sys
+print("| linking | median | min | user + system (mean) |")
+print("|---|---|---|---|")
+for r in json.load(open(sys.argv[1]))["results"]:
+    print(f"| {r['command']} | {r['median'] * 1000:.2f} ms | {r['min'] * 1000:.2f} ms "
+          f"| {(r['user'] + r['system']) * 1000:.2f} ms |")
+PYTHON

@@ -36,8 +36,7 @@ bool EntryLess(const Entry& a, const Entry& b) {
   return FileNameLess(a.text, b.text) || (a.text == b.text && a.name < b.name);
 }
 
-// What a folder entry is, links to folders and everything but regular files being
-// kOther. Only names that match the mask are asked about when they are no folder.
+// Adds the files below folders to the inputs, each folder's errors in its place.
 class FolderWalk {
  public:
   FolderWalk(std::u16string mask, std::vector<Input>& inputs,
@@ -81,6 +80,9 @@ class FolderWalk {
     }
   }
 
+  // What an entry of the folder open as `fd` is: links to folders and everything but
+  // regular files are kOther. Only a name that matches the mask costs a system call
+  // when the folder's listing tells its type.
   Kind KindOf(int fd, const dirent& entry, std::u16string_view text) const {
     unsigned char type = entry.d_type;
     struct stat st {};
