@@ -10,15 +10,16 @@
 #include <map>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <string>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 #include "batch/errors.h"
 #include "batch/messages.h"
 #include "batch/output_path.h"
 #include "cli/file_converter.h"
+#include "cli/input_list.h"
 #include "cli/progress_display.h"
 
 namespace plaindoc::cli {
@@ -31,8 +32,13 @@ struct Result {
   std::int64_t bytes = 0;
 };
 
-Result ConvertOne(FileConverter& converter, const std::string& file) {
+Result ConvertOne(FileConverter& converter, const Input& input) {
   Result result;
+  if (input.message) {
+    result.message = input.message;
+    return result;
+  }
+  const std::string& file = input.path;
   const std::int64_t before = converter.bytes_done();
   try {
     if (converter.Convert(file) == FileConverter::Outcome::kTooLarge) {
@@ -100,25 +106,31 @@ class OrderedReports {
 // Whether the order of the files matters for what they leave behind: when two of
 // them write the same output, or one writes a file that another reads. Folders are
 // compared with their links resolved, each folder once.
-bool OutputsMeetOtherFiles(const std::vector<std::string>& files, const std::string& type) {
-  std::map<std::string, std::filesystem::path> folders;
+bool OutputsMeetOtherFiles(const std::vector<Input>& inputs, const std::string& type) {
+  // A file is known by its folder's number and its name, which holds no "/": a
+  // whole path for each of many thousands of files would cost tens of megabytes.
+  std::map<std::string, std::string> folders;         // as named: its number
+  std::map<std::filesystem::path, std::string> real;  // a real folder: its number
   const auto in_folder = [&](const std::string& dir, const std::string& name) {
     auto [at, added] = folders.try_emplace(dir);
     if (added) {
       std::error_code error;
-      at->second = std::filesystem::weakly_canonical(dir.empty() ? "." : dir, error);
-      if (error) at->second = std::filesystem::absolute(dir.empty() ? "." : dir).lexically_normal();
+      std::filesystem::path path =
+          std::filesystem::weakly_canonical(dir.empty() ? "." : dir, error);
+      if (error) path = std::filesystem::absolute(dir.empty() ? "." : dir).lexically_normal();
+      at->second = real.try_emplace(path, std::to_string(real.size())).first->second;
     }
-    return at->second / name;
+    return at->second + '/' + name;
   };
-  std::set<std::filesystem::path> seen;
-  for (const std::string& file : files) {
-    const auto [dir, name] = SplitPath(file);
-    seen.insert(in_folder(dir, name));
+  std::unordered_set<std::string> seen;
+  seen.reserve(2 * inputs.size());
+  for (const Input& input : inputs) {
+    const auto [dir, name] = SplitPath(input.path);
+    if (!input.message) seen.insert(in_folder(dir, name));
   }
-  for (const std::string& file : files) {
-    const auto [dir, name] = SplitPath(file);
-    if (!seen.insert(in_folder(dir, OutputName(name, type))).second) return true;
+  for (const Input& input : inputs) {
+    const auto [dir, name] = SplitPath(input.path);
+    if (!input.message && !seen.insert(in_folder(dir, OutputName(name, type))).second) return true;
   }
   return false;
 }
@@ -135,29 +147,31 @@ std::size_t ProcessorCores() {
 }  // namespace
 
 int RunBatch(const Options& options) {
-  const std::vector<std::string>& files = options.files;
+  ProgressDisplay progress(stderr);
+  const std::vector<Input> files =
+      ListInputs(options, [&](std::size_t found) { progress.Found(found); });
   // Outputs on standard output, standard input itself, and outputs that other
   // files read or write, keep the files' order.
   // A single file needs neither: it starts as fast as it can.
-  const bool in_order = files.size() < 2 || options.to_stdout ||
-                        std::ranges::find(files, "-") != files.end() ||
-                        OutputsMeetOtherFiles(files, options.type);
+  const bool in_order =
+      files.size() < 2 || options.to_stdout ||
+      std::ranges::any_of(files, [](const Input& input) { return input.path == "-"; }) ||
+      OutputsMeetOtherFiles(files, options.type);
   const std::size_t jobs =
       in_order ? 1
                : std::min<std::size_t>(options.jobs != 0 ? options.jobs : ProcessorCores(),
                                        files.size());
 
-  ProgressDisplay progress(stderr, files.size());
   int status = 0;
   std::int64_t bytes = 0;
   const auto report = [&](std::size_t i, const Result& result) {
     bytes += result.bytes;
     if (result.message) {
       progress.Clear();
-      Report(files[i], *result.message);
+      Report(files[i].path, *result.message);
       status = 1;
     }
-    progress.Update(i + 1, bytes);
+    progress.Update(i + 1, files.size(), bytes);
   };
 
   if (jobs <= 1) {

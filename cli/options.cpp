@@ -1,10 +1,33 @@
 #include "cli/options.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <charconv>
+#include <limits>
+#include <optional>
+#include <string_view>
 
 #include "batch/line_length.h"
 
 namespace plaindoc::cli {
+
+namespace {
+
+// A line length on the command line: an optional sign and decimal digits, nothing
+// else; any such number is brought into the window's range, however large.
+std::optional<int> LineLengthArgument(std::string_view text) {
+  const bool negative = !text.empty() && text.front() == '-';
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
+  if (text.empty() || !std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; })) {
+    return std::nullopt;
+  }
+  long long value = std::numeric_limits<long long>::max();  // kept when there are too many digits
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  if (negative) return kMinLineLength;
+  return static_cast<int>(std::clamp<long long>(value, kMinLineLength, kMaxLineLength));
+}
+
+}  // namespace
 
 ParsedCommandLine ParseCommandLine(int argc, char** argv) {
   CLI::App app(
@@ -12,14 +35,16 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
       "Each FILE is converted into a file next to it, named after it with the output\n"
       "type as its extension; an existing file of that name is replaced. Files larger\n"
       "than 409600 bytes are refused. \"-\" reads standard input and writes standard output.\n"
+      "With -r, a FOLDER stands for the files below it that match the mask, in name\n"
+      "order, each converted next to itself; without -r a folder is an error.\n"
       "Every output line ends with CR LF.",
       "plaindoc-convert");
   app.set_version_flag("--version", "plaindoc-convert " PLAINDOC_VERSION);
   app.get_formatter()->label("REQUIRED", "");
   app.footer(
       "Exit status: 0 when every file was converted; 1 when a file was refused or\n"
-      "could not be read or written (the other files are still converted); 2 when\n"
-      "the command line is wrong.\n"
+      "could not be read or written, or a folder was given without -r (the other\n"
+      "files are still converted); 2 when the command line is wrong.\n"
       "\n"
       "Examples:\n"
       "  plaindoc-convert index.html\n"
@@ -29,14 +54,22 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
       "  plaindoc-convert --stdout page.htm | less\n"
       "                              Shows the conversion of page.htm without writing a file.\n"
       "  plaindoc-convert - < page.htm > page.txt\n"
-      "                              Converts standard input into standard output.");
+      "                              Converts standard input into standard output.\n"
+      "  plaindoc-convert -r docs\n"
+      "                              Converts every web page below the folder docs.");
 
   ParsedCommandLine parsed;
   Options& options = parsed.options;
   std::string line_length = std::to_string(kDefaultLineLength);
   app.add_option("-w,--line-length", line_length,
-                 "Maximum line length, brought into 32..250 (default 79)")
-      ->type_name("N");
+                 "Maximum line length (default 79), a whole number;\n"
+                 "below 32 counts as 32, above 250 as 250")
+      ->type_name("N")
+      ->check(CLI::Validator(
+          [](const std::string& text) {
+            return LineLengthArgument(text) ? std::string() : "'" + text + "' is not a number";
+          },
+          ""));
   app.add_option("-t,--type", options.type,
                  "Output file type, the extension of the outputs (default txt)")
       ->type_name("EXT");
@@ -49,18 +82,30 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
                  "Files converted at once (default: the number of processor cores)")
       ->type_name("N")
       ->check(CLI::Range(1u, 4096u).description(""));
-  app.add_option("FILE", options.files, "HTML files to convert; - for standard input")
+  app.add_flag("-r,--recursive", options.recursive,
+               "Convert the files below each FOLDER whose names match the\n"
+               "mask; hidden files and links to folders are left out");
+  const CLI::Option* mask =
+      app.add_option("--mask", options.mask,
+                     "The names that -r converts: \";\"-separated wildcards, * any\n"
+                     "characters, ? one, case ignored (default \"*.htm*;*.sht*\")")
+          ->type_name("MASK");
+  app.add_option("FILE", options.files,
+                 "HTML files to convert, and folders with -r; - for standard input")
       ->type_name("")
       ->required();
 
   try {
     app.parse(argc, argv);
+    if (mask->count() > 0 && !options.recursive) {
+      throw CLI::ValidationError("--mask", "chooses files in folders and needs -r (--recursive)");
+    }
   } catch (const CLI::ParseError& e) {
     const int status = app.exit(e);
     parsed.exit_status = status == 0 ? 0 : 2;
     return parsed;
   }
-  options.line_length = ReadLineLength(line_length);
+  options.line_length = *LineLengthArgument(line_length);
   return parsed;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/engine_options.h"
+#include "batch/wildcard.h"
 
 namespace plaindoc::cli {
 
@@ -14,6 +15,8 @@ struct Options {
   bool to_stdout = false;
   TextMode mode = TextMode::kEightBit;
   unsigned jobs = 0;               // files converted at once; 0: one per processor core
+  bool recursive = false;          // a folder stands for the files below it
+  std::string mask{kWebPageMask};  // which files below a folder are converted
   std::vector<std::string> files;  // "-" is standard input
 };
 

@@ -18,3 +18,17 @@ add_custom_command(
 add_custom_target(plaindoc_man_page ALL DEPENDS ${man_page}.gz)
 
 install(FILES ${man_page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# plaindoc(1), the window's page, is written by hand in docs/plaindoc.1.in.
+if(TARGET plaindoc)
+  set(window_page ${CMAKE_CURRENT_BINARY_DIR}/plaindoc.1)
+  configure_file(${PROJECT_SOURCE_DIR}/docs/plaindoc.1.in ${window_page} @ONLY)
+  add_custom_command(
+    OUTPUT ${window_page}.gz
+    COMMAND ${GZIP} -9 --no-name --keep --force ${window_page}
+    DEPENDS ${window_page}
+    COMMENT "Compressing the manual page of plaindoc"
+    VERBATIM)
+  add_custom_target(plaindoc_window_man_page ALL DEPENDS ${window_page}.gz)
+  install(FILES ${window_page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()

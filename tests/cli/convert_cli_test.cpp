@@ -59,7 +59,7 @@ TEST_F(ConvertCli, TypeOptionNamesTheOutputAndMayReplaceTheInput) {
   EXPECT_EQ(Read("page.htm"), "_x_\r\n");
 }
 
-TEST_F(ConvertCli, LineLengthIsReadLikeTheWindowsControl) {
+TEST_F(ConvertCli, LineLengthIsAWholeNumberBroughtIntoRange) {
   const std::string text(300, 'x');
   Write("long.htm", text);
   struct Case {
@@ -67,14 +67,20 @@ TEST_F(ConvertCli, LineLengthIsReadLikeTheWindowsControl) {
     std::size_t first_line;
   };
   const Case cases[] = {
-      {"", 79},        {"-w 40", 40},
-      {"-w 999", 250}, {"-w 5", 32},
-      {"-w abc", 32},  // no number: the smallest length
-      {"-w +50", 50},  {"--line-length ' $40'", 64},
+      {"", 79},         {"-w 40", 40},
+      {"-w +50", 50},   {"-w 999", 250},
+      {"-w 5", 32},     {"--line-length=-5", 32},
+      {"-w 00072", 72}, {"-w 99999999999999999999999", 250},  // too large for any integer
   };
   for (const Case& c : cases) {
     ASSERT_EQ(Run(std::string(c.arg) + " long.htm").status, 0) << c.arg;
     EXPECT_EQ(Read("long.txt").find("\r\n"), c.first_line) << c.arg;
+  }
+  // What the window's box would read as 32 or as hexadecimal is no number here.
+  for (const char* arg : {"-w abc", "-w 12x", "-w ''", "-w ' 72'", "-w '$40'", "-w -", "-w 7.5"}) {
+    const RunResult r = Run(std::string(arg) + " long.htm");
+    EXPECT_EQ(r.status, 2) << arg;
+    EXPECT_NE(r.err.find("--line-length"), std::string::npos) << arg << ": " << r.err;
   }
 }
 
@@ -127,7 +133,105 @@ TEST_F(ConvertCli, ParallelJobsReportInTheOrderOfTheFiles) {
     const std::string out = Read(std::string("f").append(std::to_string(i)).append(".txt"));
     EXPECT_EQ(out.size(), 1000 + 997 * i + 2 * ((1000 + 997 * i + 78) / 79)) << i;
   }
-  EXPECT_EQ(Run("-j 0 f0.htm").status, 2);
+  for (const char* jobs : {"-j 0", "-j -1", "--jobs=-3", "-j x"}) {
+    const RunResult usage = Run(std::string(jobs) + " f0.htm");
+    EXPECT_EQ(usage.status, 2) << jobs;
+    EXPECT_NE(usage.err.find("--jobs"), std::string::npos) << jobs << ": " << usage.err;
+  }
+}
+
+// A tree with every kind of entry that the search must take or leave.
+class ConvertTree : public ConvertCli {
+ protected:
+  void SetUp() override {
+    namespace fs = std::filesystem;
+    for (const char* folder : {"docs/sub", "docs/a-sub", "docs/.git", "docs/.hidden-dir"}) {
+      fs::create_directories(At(folder));
+    }
+    for (const char* file :
+         {"docs/b.htm", "docs/A.html", "docs/sub/c.SHTML", "docs/a-sub/x.htm", "docs/notes.txt",
+          "docs/.hidden.htm", "docs/.git/x.htm", "docs/.hidden-dir/y.htm"}) {
+      Write(file, std::string(file).substr(5));  // each converts to its own name
+    }
+    fs::create_directory_symlink("..", At("docs/sub/loop"));    // a loop, not followed
+    fs::create_directory_symlink("sub", At("docs/also.html"));  // a folder link that matches
+    fs::create_symlink("sub/c.SHTML", At("docs/link.htm"));     // a link to a file: taken
+    fs::create_symlink("gone.htm", At("docs/broken.htm"));      // a broken link: left out
+    fs::create_directory(At("docs/page.html"));                 // a folder that matches
+    Write("docs/page.html/in.htm", "page.html/in.htm");
+  }
+};
+
+TEST_F(ConvertTree, RecursiveTakesMatchingFilesInNameOrderEachFolderAtItsPlace) {
+  const RunResult r = Run("--stdout -r docs");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out,
+            "a-sub/x.htm\r\nA.html\r\nb.htm\r\nsub/c.SHTML\r\npage.html/in.htm\r\n"
+            "sub/c.SHTML\r\n");
+}
+
+TEST_F(ConvertTree, RecursiveWritesEachOutputNextToItsInput) {
+  const RunResult r = Run("-r -j 2 docs/");
+  EXPECT_EQ(r.status, 0) << r.err;
+  for (const char* output : {"docs/a-sub/x.txt", "docs/A.txt", "docs/b.txt", "docs/sub/c.txt",
+                             "docs/link.txt", "docs/page.html/in.txt"}) {
+    EXPECT_TRUE(Exists(output)) << output;
+  }
+  EXPECT_EQ(Read("docs/notes.txt"), "notes.txt");  // not matched, so not replaced by its output
+  for (const char* skipped :
+       {"docs/.hidden.txt", "docs/.git/x.txt", "docs/.hidden-dir/y.txt", "docs/broken.txt"}) {
+    EXPECT_FALSE(Exists(skipped)) << skipped;
+  }
+}
+
+TEST_F(ConvertTree, MaskChoosesTheFilesLikeTheWindowsFilter) {
+  const RunResult r = Run("--stdout -r --mask 'NOTES.*;?.htm' docs");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "a-sub/x.htm\r\nb.htm\r\nnotes.txt\r\n");
+  EXPECT_EQ(Run("--mask '*' docs/b.htm").status, 2);  // a mask means nothing without -r
+}
+
+TEST_F(ConvertTree, FolderWithoutRecursiveIsAnErrorAndTheOthersAreConverted) {
+  Write("one.htm", "one");
+  Write("two.htm", "two");
+  const RunResult r = Run("one.htm docs two.htm");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "plaindoc-convert: docs: Is a folder; -r (--recursive) converts the files in it.\n");
+  EXPECT_EQ(Read("one.txt"), "one\r\n");
+  EXPECT_EQ(Read("two.txt"), "two\r\n");
+  EXPECT_FALSE(Exists("docs/b.txt"));
+}
+
+TEST_F(ConvertTree, NamedFilesAndFolderLinksAreTakenAsGiven) {
+  // A file named on the command line needs no matching name; a link to a folder
+  // named there is followed.
+  std::filesystem::create_directory_symlink("docs/sub", At("sublink"));
+  const RunResult r = Run("--stdout -r docs/notes.txt sublink");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "notes.txt\r\nsub/c.SHTML\r\n");
+}
+
+TEST_F(ConvertCli, RecursiveConvertsAManyFileTree) {
+  // Many files in many folders, far more than one folder's listing holds at once.
+  constexpr int kFolders = 40;
+  constexpr int kFilesPerFolder = 100;
+  for (int f = 0; f < kFolders; ++f) {
+    const std::string folder = "tree/" + std::to_string(f % 4) + "/" + std::to_string(f);
+    std::filesystem::create_directories(At(folder));
+    for (int i = 0; i < kFilesPerFolder; ++i) {
+      Write(folder + "/" + std::to_string(i) + ".html", "<p>" + std::to_string(i));
+    }
+  }
+  const RunResult r = Run("-r tree");
+  EXPECT_EQ(r.status, 0) << r.err;
+  int outputs = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(At("tree"))) {
+    if (entry.path().extension() == ".txt") ++outputs;
+  }
+  EXPECT_EQ(outputs, kFolders * kFilesPerFolder);
+  EXPECT_EQ(Read("tree/3/39/99.txt"), "\r\n99\r\n");
 }
 
 TEST_F(ConvertCli, ReadOnlyInputConvertsNormally) {

@@ -283,6 +283,21 @@ TEST_F(ConvertFaults, OutputsThatCannotBeWritten) {
   }
 }
 
+// A folder of the tree that cannot be read is named with its reason in its place;
+// the search and the conversion go on around it.
+TEST_F(ConvertFaults, UnreadableFolderInATreeIsNamedAndTheRestConverted) {
+  fs::create_directories(At("sub/locked"));
+  Write("a.htm", Page(500));
+  Write("sub/locked/hidden.htm", "never read");
+  Write("sub/z.htm", Page(700));
+  fs::permissions(At("sub/locked"), fs::perms::none);
+  const RunResult r = Run({"-r", "."});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "plaindoc-convert: ./sub/locked: File access denied.\n");
+  ExpectWhole({"a", "sub/z"});
+  EXPECT_FALSE(Exists("sub/locked/hidden.txt"));
+}
+
 // A folder in which no file can be made may still hold an output that can be
 // written: that output is replaced, as an existing file of its name always is.
 TEST_F(ConvertFaults, WritableOutputInAReadOnlyFolderIsReplaced) {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build afresh into ROOT (as `cmake --install` would under /usr)
 # and checks that every installed piece is where the desktop and man look for
-# it: the programs, the guide, the manual page and, with the window, its desktop
-# entry, metainfo and icons, the entry naming the installed program and icon.
+# it: the programs, the guide, the manual pages, the licence, the changelog, the
+# shell completion and, with the window, its desktop entry, metainfo and icons,
+# the entry naming the installed program and icon.
 # Usage: install_tree.sh BUILD-DIR ROOT [window]
 set -euo pipefail
 build=$1
@@ -17,10 +18,14 @@ expected=(
   bin/plaindoc-convert
   share/doc/plaindoc/PLAINDOC.TXT
   share/man/man1/plaindoc-convert.1.gz
+  share/doc/plaindoc/copyright
+  share/doc/plaindoc/changelog.gz
+  share/bash-completion/completions/plaindoc-convert
 )
 if [ "$window" = window ]; then
   expected+=(
     bin/plaindoc
+    share/man/man1/plaindoc.1.gz
     share/applications/plaindoc.desktop
     share/metainfo/org.example.plaindoc.metainfo.xml
     share/icons/hicolor/32x32/apps/plaindoc.png

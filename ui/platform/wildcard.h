@@ -1,15 +1,23 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
-// The file list's name filter: ";"-separated wildcard patterns where "*" is any run
-// of characters and "?" one character. Nothing else is special (no "[...]" sets), and
-// letter case is ignored; names are not read from any directory here.
+#include "batch/wildcard.h"
+
+// The file list's name filter on Qt's strings: the same matching as the
+// command-line front end's, on the same UTF-16 text, without a copy.
 
 namespace plaindoc {
 
-// Whether `name` matches, as a whole, any of the patterns of `mask`. An empty
-// pattern matches nothing.
-bool MatchesMask(const QString& name, const QString& mask);
+inline std::u16string_view Utf16(const QString& text) {
+  const QStringView view(text);
+  return {view.utf16(), static_cast<std::size_t>(view.size())};
+}
+
+// Whether `name` matches, as a whole, any of the ";"-separated patterns of `mask`.
+inline bool MatchesMask(const QString& name, const QString& mask) {
+  return MatchesMask(Utf16(name), Utf16(mask));
+}
 
 }  // namespace plaindoc

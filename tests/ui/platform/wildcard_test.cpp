@@ -1,6 +1,12 @@
 #include "ui/platform/wildcard.h"
 
+#include <QStringList>
 #include <QTest>
+#include <algorithm>
+
+#include "batch/case_folding.h"
+#include "batch/name_order.h"
+#include "ui/platform/name_order.h"
 
 namespace plaindoc {
 
@@ -56,6 +62,15 @@ class WildcardTest : public QObject {
                                                << "été.htm" << true;
     QTest::newRow("a sign that folds to an ASCII letter") << "\u212A.htm"
                                                           << "k.htm" << true;
+    // Simple folding: one character for one, Turkish rules left out.
+    QTest::newRow("final sigma folds with sigma") << "\u03A3\u03C2.htm"
+                                                  << "\u03C3\u03C3.htm" << true;
+    QTest::newRow("capital sharp s folds to sharp s") << "\u1E9E.htm"
+                                                      << "\u00DF.htm" << true;
+    QTest::newRow("sharp s is not two letters") << "\u00DF.htm"
+                                                << "ss.htm" << false;
+    QTest::newRow("dotted capital I is not i") << "\u0130.htm"
+                                               << "i.htm" << false;
     QTest::newRow("no folding between neighbours of the letters") << "@.htm"
                                                                   << "`.htm" << false;
     QTest::newRow("space is part of pattern") << "a.sht"
@@ -67,6 +82,29 @@ class WildcardTest : public QObject {
     QFETCH(QString, mask);
     QFETCH(bool, matches);
     QCOMPARE(MatchesMask(name, mask), matches);
+  }
+
+  // The matching and the command line's order of names fold letter case in plain
+  // C++; they must agree with Qt's folding, which the window's order uses.
+  void FoldsEveryCharacterAsQtDoes() {
+    for (char32_t c = 0; c <= 0xFFFF; ++c) {
+      const auto unit = static_cast<char16_t>(c);
+      if (FoldedCase(unit) != QChar(unit).toCaseFolded().unicode()) {
+        QFAIL(qPrintable(QString("U+%1 folds otherwise").arg(c, 4, 16, QChar('0'))));
+      }
+    }
+  }
+
+  void OrdersNamesAsTheWindowDoes() {
+    QStringList names = {"b.htm",       "B.htm",     "a.html", "INDEX.HTM", "_x.htm",
+                         "\u212A.htm",  "k.htm",     "K.htm",  "l.htm",     "\u00C9t\u00E9.htm",
+                         "\u00E9a.htm", "ab.htm",    "ab",     "Z.htm",     "\u00DF.htm",
+                         "ss.htm",      "\uFFFD.htm"};
+    QStringList window = names;
+    SortNames(window);
+    std::sort(names.begin(), names.end(),
+              [](const QString& a, const QString& b) { return FileNameLess(Utf16(a), Utf16(b)); });
+    QCOMPARE(names, window);
   }
 };
 
