@@ -1,6 +1,7 @@
 #include "settings/ini_text.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace plaindoc {
 
@@ -55,18 +56,26 @@ std::string_view ValueOf(std::string_view line) {
 
 }  // namespace
 
-IniText::IniText(std::string_view text) {
-  while (!text.empty()) {
-    const std::size_t lf = text.find('\n');
-    std::string_view line = text.substr(0, lf);
-    std::string end = lf == std::string_view::npos ? "" : "\n";
-    if (!line.empty() && line.back() == '\r' && !end.empty()) {
-      line.remove_suffix(1);
-      end = "\r\n";
+IniText::IniText(std::string text) : text_(std::move(text)) {
+  std::string_view rest = text_;
+  while (!rest.empty()) {
+    const std::size_t lf = rest.find('\n');
+    std::string_view line = rest.substr(0, lf);
+    std::string_view end;
+    if (lf != std::string_view::npos) {
+      end = rest.substr(lf, 1);
+      if (!line.empty() && line.back() == '\r') {
+        line.remove_suffix(1);
+        end = rest.substr(lf - 1, 2);
+      }
     }
-    lines_.push_back({std::string(line), end});
-    text.remove_prefix(lf == std::string_view::npos ? text.size() : lf + 1);
+    lines_.push_back({line, end});
+    rest.remove_prefix(lf == std::string_view::npos ? rest.size() : lf + 1);
   }
+}
+
+std::string_view IniText::Stored(std::string text) {
+  return added_.emplace_back(std::move(text));
 }
 
 std::optional<IniText::Range> IniText::FindSection(std::string_view section) const {
@@ -97,7 +106,7 @@ std::optional<std::string> IniText::Find(std::string_view section, std::string_v
 }
 
 // New lines follow the file's own line ends; a new file gets the system's.
-std::string IniText::NewLineEnd() const {
+std::string_view IniText::NewLineEnd() const {
   for (const Line& line : lines_) {
     if (!line.end.empty()) return line.end;
   }
@@ -105,12 +114,12 @@ std::string IniText::NewLineEnd() const {
 }
 
 void IniText::Set(std::string_view section, std::string_view key, std::string_view value) {
-  std::string entry = std::string(key) + "=" + std::string(value);
-  const std::string end = NewLineEnd();
+  const std::string_view entry = Stored(std::string(key) + "=" + std::string(value));
+  const std::string_view end = NewLineEnd();
   const auto range = FindSection(section);
   if (range) {
     if (const auto line = FindKey(*range, key)) {
-      lines_[*line].text = std::move(entry);
+      lines_[*line].text = entry;
       return;
     }
     // After the section's last line that is not blank, so that a blank line before
@@ -118,18 +127,19 @@ void IniText::Set(std::string_view section, std::string_view key, std::string_vi
     std::size_t at = range->end;
     while (at > range->begin && Trim(lines_[at - 1].text).empty()) --at;
     if (lines_[at - 1].end.empty()) lines_[at - 1].end = end;
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), Line{std::move(entry), end});
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), Line{entry, end});
     return;
   }
   if (!lines_.empty() && lines_.back().end.empty()) lines_.back().end = end;
-  std::string header = "[";
-  header.append(section).append("]");
-  lines_.push_back({std::move(header), end});
-  lines_.push_back({std::move(entry), end});
+  lines_.push_back({Stored("[" + std::string(section) + "]"), end});
+  lines_.push_back({entry, end});
 }
 
 std::string IniText::Text() const {
+  std::size_t size = 0;
+  for (const Line& line : lines_) size += line.text.size() + line.end.size();
   std::string text;
+  text.reserve(size);
   for (const Line& line : lines_) {
     text += line.text;
     text += line.end;

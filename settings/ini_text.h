@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,10 +10,15 @@
 namespace plaindoc {
 
 // The lines of an INI text, each kept byte for byte with its own line end, and the
-// lookups that reading and writing share.
+// lookups that reading and writing share. Lines are views into the text as read;
+// only lines that a Set adds or replaces are stored apart, so a large file costs
+// one copy of its text and one small record per line.
 class IniText {
  public:
-  explicit IniText(std::string_view text);
+  explicit IniText(std::string text);
+  // The lines point into the object's own text.
+  IniText(const IniText&) = delete;
+  IniText& operator=(const IniText&) = delete;
 
   // The value of `key` in `section`, trimmed and unquoted; nothing when missing.
   std::optional<std::string> Find(std::string_view section, std::string_view key) const;
@@ -25,8 +31,8 @@ class IniText {
 
  private:
   struct Line {
-    std::string text;  // without its line end
-    std::string end;   // "\n", "\r\n" or "" for a last line without one
+    std::string_view text;  // without its line end
+    std::string_view end;   // "\n", "\r\n" or "" for a last line without one
   };
   struct Range {
     std::size_t begin;  // the first line after the section's header
@@ -35,8 +41,11 @@ class IniText {
 
   std::optional<Range> FindSection(std::string_view section) const;
   std::optional<std::size_t> FindKey(const Range& range, std::string_view key) const;
-  std::string NewLineEnd() const;
+  std::string_view NewLineEnd() const;
+  std::string_view Stored(std::string text);
 
+  std::string text_;
+  std::deque<std::string> added_;  // texts of added or replaced lines; a deque never moves them
   std::vector<Line> lines_;
 };
 
