@@ -33,11 +33,10 @@ struct Caption {
 Caption LabelCaption(const QLabel& label) {
   const bool rich = label.textFormat() == Qt::RichText ||
                     (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text()));
-  const QSize room = label.contentsRect().size();
+  // A line a little taller than its label loses only blank space above and below.
   const bool clipped = label.wordWrap() ? label.heightForWidth(label.width()) > label.height() ||
                                               label.minimumSizeHint().width() > label.width()
-                                        : label.sizeHint().width() > label.width() ||
-                                              label.fontMetrics().height() > room.height();
+                                        : label.sizeHint().width() > label.width();
   return {ShownCaption(label.text(), rich), clipped};
 }
 
@@ -50,10 +49,9 @@ Caption ButtonCaption(const QAbstractButton& button) {
     option.text = push->text();
     const QRect room = push->style()->subElementRect(QStyle::SE_PushButtonContents, &option, push);
     const QSize needed = push->fontMetrics().size(Qt::TextShowMnemonic, push->text());
-    return {text, needed.width() > room.width() || needed.height() > room.height()};
+    return {text, needed.width() > room.width()};
   }
-  return {text, button.sizeHint().width() > button.width() ||
-                    button.sizeHint().height() > button.height()};
+  return {text, button.sizeHint().width() > button.width()};
 }
 
 }  // namespace

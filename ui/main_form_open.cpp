@@ -84,8 +84,10 @@ void TMainForm::OpenPaths(const OpenRequest& request) {
   }
   if (!left_out.empty()) {
     QMessageBox box(QMessageBox::Information, QString::fromLatin1(kAppTitle),
-                    "Plaindoc selects listed files of one folder at a time, here " +
-                        Decoded(request.folder) + ". Left out:\n" + Decoded(ListOf(left_out)),
+                    "Opened " + Decoded(request.folder) +
+                        ". Plaindoc selects listed files of one folder at a time, so these "
+                        "were left out:\n" +
+                        Decoded(ListOf(left_out)),
                     QMessageBox::Ok, this);
     box.setObjectName("LeftOutBox");
     box.exec();
