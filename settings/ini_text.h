@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@ namespace plaindoc {
 // one copy of its text and one small record per line.
 class IniText {
  public:
+  // A text of 4 GiB or more is taken as empty.
   explicit IniText(std::string text);
   // The lines point into the object's own text.
   IniText(const IniText&) = delete;
@@ -28,12 +30,29 @@ class IniText {
   void Set(std::string_view section, std::string_view key, std::string_view value);
 
   std::string Text() const;
+  // The same text in pieces, without copying it: the lines kept as read come as one
+  // piece per run of them.
+  std::vector<std::string_view> Pieces() const;
 
  private:
+  enum class Kind : std::uint8_t { kOther, kHeader, kKey };
+  enum class End : std::uint8_t { kNone, kLf, kCrLf };
+  // One line in 24 bytes: a large file has a million of them.
   struct Line {
-    std::string_view text;  // without its line end
-    std::string_view end;   // "\n", "\r\n" or "" for a last line without one
+    const char* text;  // without its line end
+    std::uint32_t size;
+    // What the line is, read once: lookups then compare names only. The name is
+    // the section's or the key's, trimmed, at an offset into the text.
+    std::uint32_t name_offset;
+    std::uint32_t name_size;
+    Kind kind;
+    End end;
+    bool as_read;  // the text as read, followed there by this line end
+    std::string_view Text() const { return {text, size}; }
+    std::string_view Name() const { return {text + name_offset, name_size}; }
   };
+  static Line Classified(std::string_view text, End end, bool as_read = false);
+  static Line WithEnd(Line line, End end);
   struct Range {
     std::size_t begin;  // the first line after the section's header
     std::size_t end;    // one past its last line
@@ -41,7 +60,7 @@ class IniText {
 
   std::optional<Range> FindSection(std::string_view section) const;
   std::optional<std::size_t> FindKey(const Range& range, std::string_view key) const;
-  std::string_view NewLineEnd() const;
+  End NewLineEnd() const;
   std::string_view Stored(std::string text);
 
   std::string text_;

@@ -63,7 +63,7 @@ std::string RealTarget(const std::string& path) {
 
 // Replaces `path` by a file holding `text`, through a temporary file in the same
 // folder. False when anything fails; the old file is then untouched.
-bool ReplaceFile(const std::string& path, const std::string& text) {
+bool ReplaceFile(const std::string& path, const std::vector<std::string_view>& pieces) {
   struct stat st {};
   const bool exists = ::stat(path.c_str(), &st) == 0;
   // A file without write permission is read-only also for root; anything but a
@@ -73,11 +73,13 @@ bool ReplaceFile(const std::string& path, const std::string& text) {
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return false;
   bool ok = ::fchmod(fd, exists ? (st.st_mode & 07777) : 0644) == 0;
-  for (std::string_view rest = text; ok && !rest.empty();) {
-    const ssize_t n = ::write(fd, rest.data(), rest.size());
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) rest.remove_prefix(static_cast<std::size_t>(n));
+  for (std::size_t i = 0; ok && i < pieces.size(); ++i) {
+    for (std::string_view rest = pieces[i]; ok && !rest.empty();) {
+      const ssize_t n = ::write(fd, rest.data(), rest.size());
+      if (n < 0 && errno == EINTR) continue;
+      ok = n > 0;
+      if (ok) rest.remove_prefix(static_cast<std::size_t>(n));
+    }
   }
   ok = ok && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
@@ -142,7 +144,7 @@ void ProfileFile::WriteStrings(std::string_view section, const std::vector<Profi
   if (!old_text) throw refused();
   IniText text(std::move(*old_text));
   for (const ProfileEntry& entry : entries) text.Set(section, entry.key, entry.value);
-  if (!ReplaceFile(target, text.Text())) throw refused();
+  if (!ReplaceFile(target, text.Pieces())) throw refused();
 }
 
 }  // namespace plaindoc
