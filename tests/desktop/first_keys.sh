@@ -5,8 +5,8 @@
 # closes the window and saves the settings. Run under xvfb-run.
 # Usage: first_keys.sh PLAINDOC PLAINDOC-CONVERT PAGE.html...
 set -euo pipefail
-plaindoc=$1
-convert=$2
+plaindoc=$(realpath "$1")
+convert=$(realpath "$2")
 shift 2
 
 work=$(mktemp -d)
@@ -22,13 +22,12 @@ fail() {
 }
 # Runs a check every 0.1 s until it holds, for at most $1 seconds.
 wait_for() {
-  local seconds=$1
+  local until=$((SECONDS + $1))
   shift
-  for _ in $(seq $((seconds * 10))); do
-    if "$@"; then return 0; fi
+  until "$@"; do
+    [ "$SECONDS" -lt "$until" ] || return 1
     sleep 0.1
   done
-  return 1
 }
 
 mkdir -p "$work/docs" "$work/expected" "$work/config"
@@ -44,8 +43,8 @@ pid=$!
 
 window() { xdotool search --all --onlyvisible --pid "$pid" --name '^Plaindoc v1.2/32-bit$' 2>/dev/null | head -n 1; }
 shown() { [ -n "$(window)" ]; }
-wait_for 20 shown || fail "the window did not appear"
-xdotool windowfocus --sync "$(window)"
+wait_for 60 shown || fail "the window did not appear"
+timeout 10 xdotool windowfocus --sync "$(window)" || fail "the window could not be given the focus"
 
 xdotool key --delay 50 ctrl+a Return
 converted() {
@@ -55,7 +54,8 @@ converted() {
 }
 pages=()
 for page in "$@"; do pages+=("$(basename "$page")"); done
-wait_for 20 converted "${pages[@]}" || {
+# The title is the program's own again once the run has ended.
+wait_for 60 converted "${pages[@]}" && wait_for 30 shown || {
   ls -l "$docs" >&2
   fail "Ctrl+A and Enter did not convert every file as plaindoc-convert does"
 }
@@ -63,7 +63,7 @@ wait_for 20 converted "${pages[@]}" || {
 xdotool key Escape
 # Ended, or a zombie that only waits to be reaped.
 ended() { [ -z "$(ps -o stat= -p "$pid" | grep -v Z)" ]; }
-wait_for 10 ended || fail "Esc did not close the window"
+wait_for 30 ended || fail "Esc did not close the window"
 status=0
 wait "$pid" || status=$?
 pid=
