@@ -27,7 +27,9 @@ std::optional<std::string> ReadExisting(const std::string& path) {
   if (fd < 0) return errno == ENOENT ? std::optional<std::string>("") : std::nullopt;
   std::optional<std::string> text;
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+  // The lines of a text of 4 GiB or more could not be told apart: no settings file
+  // is that large, so it counts as one that cannot be read.
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size < UINT32_MAX) {
     // The size is a hint: a file that grows or shrinks meanwhile is read to its end.
     std::string bytes(static_cast<std::size_t>(st.st_size) + 1, '\0');
     std::size_t used = 0;
