@@ -4,6 +4,7 @@
 // other line of the file as it was. Built with the window, each file is also read
 // by the whole start-up, settings loaded and applied to an offscreen window, which
 // must come up with a usable font and line length and save them at its close.
+#include <fcntl.h>
 #include <fuzzer/FuzzedDataProvider.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -166,8 +167,17 @@ void CheckIntegerRule(std::string_view text) {
 // which saves. Error boxes shown meanwhile (a directory that cannot be entered)
 // are closed as a user would.
 void StartWindow(const std::string& path) {
-  // A relative directory in the file is taken from the same place every time.
-  Check(::chdir(Folder().c_str()) == 0, "cannot enter the temporary folder");
+  // A relative directory in the file is taken from the same place every time, and
+  // the fuzzer's own directory is restored after: its corpus paths may be relative.
+  const int home = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  Check(home >= 0 && ::chdir(Folder().c_str()) == 0, "cannot enter the temporary folder");
+  struct Restore {
+    int home;
+    ~Restore() {
+      Check(::fchdir(home) == 0, "cannot go back to the fuzzer's directory");
+      ::close(home);
+    }
+  } restore{home};
   QTimer closer;
   QObject::connect(&closer, &QTimer::timeout, [] {
     if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->accept();
@@ -184,6 +194,13 @@ void StartWindow(const std::string& path) {
     Check(false, "saving the window's settings raised an error");
   }
 }
+
+// What the event loop would have done after the window went: objects whose deletion
+// was posted are deleted, so that memory stays flat from one input to the next.
+void AfterWindow() {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+}
 #endif
 
 }  // namespace
@@ -194,8 +211,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   static int argc = 1;
   static char name[] = "settings_fuzzer";
   static char* argv[] = {name, nullptr};
-  // Lives for the whole run, as the program's own does.
-  new QApplication(argc, argv);
+  // Lives for the whole run, as the program's own does, and goes before the leak
+  // check at exit, so that the font libraries under it are shut down as in the program.
+  static QApplication* app = new QApplication(argc, argv);
+  std::atexit([] { delete app; });
   return 0;
 }
 #endif
@@ -215,6 +234,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 #ifdef PLAINDOC_FUZZ_WINDOW
   WriteText(path, text);
   StartWindow(path);
+  AfterWindow();
 #endif
   WriteText(path, text);
   ProfileFile file(path);
