@@ -38,6 +38,8 @@ docs=$(cd "$work/docs" && pwd -P)
 
 # The window on the X server named by DISPLAY, whatever the test runner chose.
 unset QT_QPA_PLATFORM
+# In a sanitizer build, what the X platform's libraries keep is no leak of ours.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$(realpath "$0")")/x11_leaks.supp:print_suppressions=0"
 (cd "$docs" && exec env XDG_CONFIG_HOME="$work/config" "$plaindoc") &
 pid=$!
 
