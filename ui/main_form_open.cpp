@@ -45,6 +45,7 @@ std::vector<std::string> LocalPaths(const QMimeData* data) {
 void TMainForm::OpenPaths(const OpenRequest& request) {
   if (Converting()) return;
   std::vector<std::string> left_out = request.left_out;
+  bool opened = false;
   if (!request.folder.empty()) {
     Guarded(this, [&] {
       try {
@@ -52,6 +53,7 @@ void TMainForm::OpenPaths(const OpenRequest& request) {
       } catch (const PlaindocError& e) {
         throw PlaindocError(request.folder + ": " + e.what());
       }
+      opened = true;
       QList<QByteArray> names;
       for (const std::string& name : request.names) names << QByteArray::fromStdString(name);
       // The first filter that lists every file named, so that "All files" shows a
@@ -84,8 +86,8 @@ void TMainForm::OpenPaths(const OpenRequest& request) {
   }
   if (!left_out.empty()) {
     QMessageBox box(QMessageBox::Information, QString::fromLatin1(kAppTitle),
-                    "Opened " + Decoded(request.folder) +
-                        ". Plaindoc selects listed files of one folder at a time, so these "
+                    (opened ? "Opened " + Decoded(request.folder) + ". " : QString()) +
+                        "Plaindoc selects listed files of one folder at a time, so these "
                         "were left out:\n" +
                         Decoded(ListOf(left_out)),
                     QMessageBox::Ok, this);

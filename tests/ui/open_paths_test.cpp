@@ -1,6 +1,7 @@
 // Files and folders handed to the window, as "Open With" passes them on its command
 // line and as a file manager drops them: which folder opens, what is selected, and
 // what the user is told about the rest.
+#include <unistd.h>
 #include <QApplication>
 #include <QDir>
 #include <QDropEvent>
@@ -14,6 +15,7 @@
 #include <memory>
 
 #include "event_watcher.h"
+#include "faults/ordinary_user.h"
 #include "ui/main_form.h"
 #include "ui/open_request.h"
 #include "ui/platform/directory_list_box.h"
@@ -193,6 +195,29 @@ class OpenPathsTest : public QObject {
                             At("other/d.htm") + "\n" + At("docs/.hidden.htm"),
                     }));
     QCOMPARE(form_->Files->SelectedNames(), QStringList{"a.htm"});
+  }
+
+  void aFolderThatCannotBeEnteredIsReported() {
+    const auto open_to_all = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                             QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                             QFile::ExeOther;
+    QVERIFY(QFile::setPermissions(Root(), open_to_all));
+    QVERIFY(QFile::setPermissions(At("other"), {}));
+    const QString before = form_->Dir->Directory();
+    QStringList boxes;
+    {
+      const plaindoc::testing::OrdinaryUser user;
+      if (!user.Applies()) QSKIP("running as root and cannot check file access as another user");
+      boxes = Open({At("other/"), At("docs/a.htm")});
+    }
+    QVERIFY(QFile::setPermissions(At("other"), open_to_all));
+    QCOMPARE(boxes, (QStringList{
+                        "ErrorReport: " + At("other") + ": File access denied.",
+                        "LeftOutBox: Plaindoc selects listed files of one folder at a time, so "
+                        "these were left out:\n" +
+                            At("docs/a.htm"),
+                    }));
+    QCOMPARE(form_->Dir->Directory(), before);
   }
 
   void aMissingPathLeavesTheWindowAsItWas() {
