@@ -1,7 +1,10 @@
 // Coverage-guided fuzzing of the settings file reader and writer. The input picks a
 // section, a key and a value made of plain characters; the rest is the file's text.
 // Reading must never throw; a write must read back as written and leave every
-// other line of the file as it was.
+// other line of the file as it was. Built with the window, each file is also read
+// by the whole start-up, settings loaded and applied to an offscreen window, which
+// must come up with a usable font and line length and save them at its close.
+#include <fcntl.h>
 #include <fuzzer/FuzzedDataProvider.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -19,6 +22,16 @@
 
 #include "settings/profile_file.h"
 #include "settings/settings.h"
+
+#ifdef PLAINDOC_FUZZ_WINDOW
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include "ui/main_form.h"
+#include "ui/platform/line_length_edit.h"
+#include "ui/window_font.h"
+#endif
 
 namespace {
 
@@ -149,7 +162,62 @@ void CheckIntegerRule(std::string_view text) {
         "an integer does not read back from its decimal form");
 }
 
+#ifdef PLAINDOC_FUZZ_WINDOW
+// Starts the window on the settings file as the program does, then closes it,
+// which saves. Error boxes shown meanwhile (a directory that cannot be entered)
+// are closed as a user would.
+void StartWindow(const std::string& path) {
+  // A relative directory in the file is taken from the same place every time, and
+  // the fuzzer's own directory is restored after: its corpus paths may be relative.
+  const int home = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  Check(home >= 0 && ::chdir(Folder().c_str()) == 0, "cannot enter the temporary folder");
+  struct Restore {
+    int home;
+    ~Restore() {
+      Check(::fchdir(home) == 0, "cannot go back to the fuzzer's directory");
+      ::close(home);
+    }
+  } restore{home};
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->accept();
+  });
+  closer.start(0);
+  plaindoc::TMainForm form(plaindoc::LoadSettings(path), path);
+  const int pixels = plaindoc::FontPixels(form.font(), plaindoc::PixelsPerInch());
+  Check(pixels > 0 && pixels <= 400, "the window's font is no usable size");
+  const int line_length = form.LineLen->Value();
+  Check(line_length >= 32 && line_length <= 250, "the line length is out of its range");
+  try {
+    Check(form.FormClose(), "the window did not save its settings");
+  } catch (...) {
+    Check(false, "saving the window's settings raised an error");
+  }
+}
+
+// What the event loop would have done after the window went: objects whose deletion
+// was posted are deleted, so that memory stays flat from one input to the next.
+void AfterWindow() {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+}
+#endif
+
 }  // namespace
+
+#ifdef PLAINDOC_FUZZ_WINDOW
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "settings_fuzzer";
+  static char* argv[] = {name, nullptr};
+  // Lives for the whole run, as the program's own does, and goes before the leak
+  // check at exit, so that the font libraries under it are shut down as in the program.
+  static QApplication* app = new QApplication(argc, argv);
+  std::atexit([] { delete app; });
+  return 0;
+}
+#endif
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider in(data, size);
@@ -163,6 +231,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   g_story = "section [" + section + "], key " + key + ", value \"" + value + "\", number " +
             std::to_string(number) + "\n--- file before:\n" + Visible(text);
   const std::string path = Folder() + "/Plaindoc.ini";
+#ifdef PLAINDOC_FUZZ_WINDOW
+  WriteText(path, text);
+  StartWindow(path);
+  AfterWindow();
+#endif
   WriteText(path, text);
   ProfileFile file(path);
 

@@ -8,8 +8,6 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "batch/errors.h"
 #include "engine/integer_text.h"
@@ -21,11 +19,40 @@ namespace {
 
 constexpr std::size_t kLongestValue = 1023;
 
-// The file's text; empty when it is missing or cannot be read, as for the profile
+// The file's text; empty when there is no file; nothing when there is one that is
+// no regular file or cannot be read. Opened without waiting, so that a pipe of that
+// name cannot hold the program up.
+std::optional<std::string> ReadExisting(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return errno == ENOENT ? std::optional<std::string>("") : std::nullopt;
+  std::optional<std::string> text;
+  struct stat st {};
+  // The lines of a text of 4 GiB or more could not be told apart: no settings file
+  // is that large, so it counts as one that cannot be read.
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size < UINT32_MAX) {
+    // The size is a hint: a file that grows or shrinks meanwhile is read to its end.
+    std::string bytes(static_cast<std::size_t>(st.st_size) + 1, '\0');
+    std::size_t used = 0;
+    for (;;) {
+      if (used == bytes.size()) bytes.resize(bytes.size() * 2);
+      const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
+      if (n < 0 && errno == EINTR) continue;
+      if (n == 0) {
+        bytes.resize(used);
+        text = std::move(bytes);
+      }
+      if (n <= 0) break;
+      used += static_cast<std::size_t>(n);
+    }
+  }
+  ::close(fd);
+  return text;
+}
+
+// For reading, a file that cannot be read counts as no file, as for the profile
 // functions, which report no read errors.
 std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return ReadExisting(path).value_or("");
 }
 
 // The file that a write really replaces: a link's target, so that a linked
@@ -38,7 +65,7 @@ std::string RealTarget(const std::string& path) {
 
 // Replaces `path` by a file holding `text`, through a temporary file in the same
 // folder. False when anything fails; the old file is then untouched.
-bool ReplaceFile(const std::string& path, const std::string& text) {
+bool ReplaceFile(const std::string& path, const std::vector<std::string_view>& pieces) {
   struct stat st {};
   const bool exists = ::stat(path.c_str(), &st) == 0;
   // A file without write permission is read-only also for root; anything but a
@@ -48,11 +75,13 @@ bool ReplaceFile(const std::string& path, const std::string& text) {
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return false;
   bool ok = ::fchmod(fd, exists ? (st.st_mode & 07777) : 0644) == 0;
-  for (std::string_view rest = text; ok && !rest.empty();) {
-    const ssize_t n = ::write(fd, rest.data(), rest.size());
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) rest.remove_prefix(static_cast<std::size_t>(n));
+  for (std::size_t i = 0; ok && i < pieces.size(); ++i) {
+    for (std::string_view rest = pieces[i]; ok && !rest.empty();) {
+      const ssize_t n = ::write(fd, rest.data(), rest.size());
+      if (n < 0 && errno == EINTR) continue;
+      ok = n > 0;
+      if (ok) rest.remove_prefix(static_cast<std::size_t>(n));
+    }
   }
   ok = ok && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
@@ -72,32 +101,52 @@ std::optional<std::int32_t> ReadProfileInteger(std::string_view text) {
   return ParseInteger(text);
 }
 
-std::string ProfileFile::ReadString(std::string_view section, std::string_view key,
-                                    std::string_view fallback) const {
-  const auto value = IniText(ReadText(path_)).Find(section, key);
+ProfileSnapshot::ProfileSnapshot(const std::string& path) : text_(ReadText(path)) {}
+
+std::string ProfileSnapshot::ReadString(std::string_view section, std::string_view key,
+                                        std::string_view fallback) const {
+  const auto value = text_.Find(section, key);
   if (!value) return std::string(fallback.substr(0, kLongestValue));
   return value->substr(0, kLongestValue);
 }
 
+std::int32_t ProfileSnapshot::ReadInteger(std::string_view section, std::string_view key,
+                                          std::int32_t fallback) const {
+  return ReadProfileInteger(ReadString(section, key, "")).value_or(fallback);
+}
+
+std::string ProfileFile::ReadString(std::string_view section, std::string_view key,
+                                    std::string_view fallback) const {
+  return ProfileSnapshot(path_).ReadString(section, key, fallback);
+}
+
 std::int32_t ProfileFile::ReadInteger(std::string_view section, std::string_view key,
                                       std::int32_t fallback) const {
-  return ReadProfileInteger(ReadString(section, key, "")).value_or(fallback);
+  return ProfileSnapshot(path_).ReadInteger(section, key, fallback);
 }
 
 void ProfileFile::WriteString(std::string_view section, std::string_view key,
                               std::string_view value) {
-  const std::string target = RealTarget(path_);
-  std::error_code ignored;
-  std::filesystem::create_directories(std::filesystem::path(target).parent_path(), ignored);
-  IniText text(ReadText(target));
-  text.Set(section, key, value);
-  if (!ReplaceFile(target, text.Text())) {
-    throw PlaindocError("Unable to write to " + std::filesystem::path(path_).filename().string());
-  }
+  WriteStrings(section, {{key, std::string(value)}});
 }
 
 void ProfileFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
   WriteString(section, key, std::to_string(value));
+}
+
+void ProfileFile::WriteStrings(std::string_view section, const std::vector<ProfileEntry>& entries) {
+  const std::string target = RealTarget(path_);
+  std::error_code ignored;
+  std::filesystem::create_directories(std::filesystem::path(target).parent_path(), ignored);
+  const auto refused = [this] {
+    return PlaindocError("Unable to write to " + std::filesystem::path(path_).filename().string());
+  };
+  // A file that is there but cannot be read is not replaced: its lines would be lost.
+  std::optional<std::string> old_text = ReadExisting(target);
+  if (!old_text) throw refused();
+  IniText text(std::move(*old_text));
+  for (const ProfileEntry& entry : entries) text.Set(section, entry.key, entry.value);
+  if (!ReplaceFile(target, text.Pieces())) throw refused();
 }
 
 }  // namespace plaindoc

@@ -4,8 +4,18 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
+
+#include "settings/ini_text.h"
 
 namespace plaindoc {
+
+// One key's new value, for writing several keys at once.
+struct ProfileEntry {
+  std::string_view key;
+  std::string value;
+};
 
 // An INI file read and written the way the system's profile functions do: sections
 // and keys found regardless of letter case, spaces around keys and values trimmed,
@@ -35,10 +45,31 @@ class ProfileFile {
   // Writes the number's signed decimal form.
   void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
 
+  // Sets every entry as WriteString does, in order, in one replacement of the file:
+  // either all of them are written or, raising as WriteString does, none.
+  void WriteStrings(std::string_view section, const std::vector<ProfileEntry>& entries);
+
   const std::string& path() const { return path_; }
 
  private:
   std::string path_;
+};
+
+// The file's keys as they stood when it was read once, for reading many keys
+// without reading the file for each. A file that cannot be read, or that is no
+// regular file, reads as no file at all.
+class ProfileSnapshot {
+ public:
+  explicit ProfileSnapshot(const std::string& path);
+
+  // As ProfileFile's, from the text read.
+  std::string ReadString(std::string_view section, std::string_view key,
+                         std::string_view fallback) const;
+  std::int32_t ReadInteger(std::string_view section, std::string_view key,
+                           std::int32_t fallback) const;
+
+ private:
+  IniText text_;
 };
 
 // A profile value as an integer: "0x" or "0X" in front stands for "$"; then the

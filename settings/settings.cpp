@@ -1,6 +1,7 @@
 #include "settings/settings.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "settings/profile_file.h"
@@ -20,7 +21,7 @@ std::string SettingsFilePath() {
 }
 
 Settings LoadSettings(const std::string& path) {
-  const ProfileFile file(path);
+  const ProfileSnapshot file(path);
   const char* const s = kSettingsSection;
   const Settings d;
   Settings settings;
@@ -40,25 +41,28 @@ Settings LoadSettings(const std::string& path) {
 }
 
 void SaveSettings(const std::string& path, const SavedSettings& v) {
-  ProfileFile file(path);
-  const char* const s = kSettingsSection;
-  file.WriteString(s, "OutputFileType", v.OutputFileType);
-  file.WriteInteger(s, "OutputLineLength", v.OutputLineLength);
-  file.WriteString(s, "WorkingDirectory", v.WorkingDirectory);
-  file.WriteInteger(s, "FileMask", v.FileMask);
-  file.WriteInteger(s, "FontColour", v.FontColour);
-  file.WriteInteger(s, "FontHeight", v.FontHeight);
-  file.WriteString(s, "FontName", v.FontName);
-  file.WriteInteger(s, "FontPitch", v.FontPitch);
-  file.WriteInteger(s, "FontSize", v.FontSize);
-  file.WriteInteger(s, "FontStyle", v.FontStyle);
-  file.WriteInteger(s, "Utf8Text", v.Utf8Text ? 1 : 0);
+  const auto number = [](std::int32_t value) { return std::to_string(value); };
+  ProfileFile(path).WriteStrings(kSettingsSection,
+                                 {
+                                     {"OutputFileType", v.OutputFileType},
+                                     {"OutputLineLength", number(v.OutputLineLength)},
+                                     {"WorkingDirectory", v.WorkingDirectory},
+                                     {"FileMask", number(v.FileMask)},
+                                     {"FontColour", number(v.FontColour)},
+                                     {"FontHeight", number(v.FontHeight)},
+                                     {"FontName", v.FontName},
+                                     {"FontPitch", number(v.FontPitch)},
+                                     {"FontSize", number(v.FontSize)},
+                                     {"FontStyle", number(v.FontStyle)},
+                                     {"Utf8Text", number(v.Utf8Text ? 1 : 0)},
+                                 });
 }
 
 std::int32_t MulDiv(std::int32_t a, std::int32_t b, std::int32_t c) {
   if (c == 0) return 0;
-  const double exact = static_cast<double>(a) * b / c;
-  return static_cast<std::int32_t>(std::lround(exact));
+  const double exact = std::round(static_cast<double>(a) * b / c);
+  if (exact < INT32_MIN || exact > INT32_MAX) return -1;
+  return static_cast<std::int32_t>(exact);
 }
 
 }  // namespace plaindoc

@@ -30,12 +30,13 @@ inline constexpr const char* kSettingsFileName = "Plaindoc.ini";
 // ~/.config/plaindoc when that is unset.
 std::string SettingsFilePath();
 
-// Reads the eleven keys from the file at `path`, each with its default when missing;
-// reports no error.
+// Reads the eleven keys from the file at `path`, read once, each with its default
+// when missing; reports no error: a file that cannot be read gives every default.
 Settings LoadSettings(const std::string& path);
 
-// The state to save, in the file's key order. Each write replaces the file, so a
-// failure leaves the keys before it written and raises "Unable to write to ...".
+// The state to save, in the file's key order. The keys are written in one
+// replacement of the file: a failure writes none of them and raises "Unable to
+// write to ...".
 struct SavedSettings {
   std::string OutputFileType;
   std::int32_t OutputLineLength;
@@ -51,7 +52,8 @@ struct SavedSettings {
 };
 void SaveSettings(const std::string& path, const SavedSettings& settings);
 
-// Rounds a × b / c to the nearest whole number, halves away from zero; 0 when c is 0.
+// Rounds a × b / c to the nearest whole number, halves away from zero; 0 when c is 0
+// and -1 when the result does not fit, as the system function does.
 std::int32_t MulDiv(std::int32_t a, std::int32_t b, std::int32_t c);
 
 }  // namespace plaindoc

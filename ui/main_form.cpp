@@ -85,6 +85,8 @@ TMainForm::TMainForm(Settings settings, std::string settings_path, QWidget* pare
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   setFixedSize(kClientWidth, kClientHeight);
   setFont(DesignFont());
+  // Files and folders dropped from a file manager are opened (main_form_open.cpp).
+  setAcceptDrops(true);
   CreateControls();
   SetTabOrder();
   ConnectHandlers();
@@ -126,8 +128,11 @@ void TMainForm::CreateControls() {
   OutputExt = Place(new QLineEdit("txt", this), "OutputExt", 526, 41, 33, 21);
   OutputExt->setMaxLength(16);
   OutputExt->setToolTip("Enter the file type to be given to the converted files");
+  // A drop anywhere on the window opens what was dropped, not its name as text.
+  OutputExt->setAcceptDrops(false);
   LineLen = Place(new LineLengthEdit(this), "LineLen", 523, 113, 46, 22);
   LineLen->setToolTip("Enter the maximum line length in the converted files");
+  for (QLineEdit* editor : LineLen->findChildren<QLineEdit*>()) editor->setAcceptDrops(false);
 
   AboutButton = MakeButton(this, "AboutButton", "&About...",
                            "Shows copyright and version information", 511, 218);
@@ -211,11 +216,14 @@ void TMainForm::ConnectHandlers() {
   connect(Files, &FileListBox::DoubleClick, this, guarded(&TMainForm::FilesDblClick));
 }
 
-// Centred on the screen when first shown.
+// Centred on the screen when first shown, the focus on the list of files, the first
+// control of the tab order, so that the first key goes there; later activations
+// keep whatever control had the focus.
 void TMainForm::showEvent(QShowEvent* event) {
   if (!centred_) {
     centred_ = true;
     if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+    if (focusWidget() == nullptr) Files->setFocus();
   }
   QDialog::showEvent(event);
 }

@@ -24,6 +24,7 @@ class DriveComboBox;
 class FilterComboBox;
 class FontDialog;
 class LineLengthEdit;
+struct OpenRequest;
 
 // The program's one window: browsing controls, output type and line length, the
 // two progress bars and the buttons. Its handlers only wire: the run, the settings
@@ -77,6 +78,11 @@ class TMainForm : public QDialog, public RunFrontEnd {
 
   bool Converting() const { return run_.Converting(); }
 
+  // Opens the request's folder with its files selected, ready for Start, and shows
+  // what could not be opened: missing paths in the error box, the rest in a
+  // message. Nothing is saved before the window closes. Does nothing during a run.
+  void OpenPaths(const OpenRequest& request);
+
   // The colour of the window's font, which every control follows, and its stored
   // number (a system colour keeps its number).
   QColor FontColour() const { return font_colour_; }
@@ -96,6 +102,8 @@ class TMainForm : public QDialog, public RunFrontEnd {
   void closeEvent(QCloseEvent* event) override;
   void reject() override;
   void showEvent(QShowEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   // RunFrontEnd.

@@ -12,6 +12,7 @@
 #include <ctime>
 
 #include "batch/messages.h"
+#include "ui/caption_hints.h"
 #include "ui/main_form.h"
 #include "ui/platform/decoded_name.h"
 #include "ui/platform/directory_list_box.h"
@@ -81,7 +82,7 @@ void TMainForm::SetButtonEnabled(RunButton button, bool enabled) {
 
 void TMainForm::SetExitButton(std::string_view caption, std::string_view hint) {
   ExitButton->setText(Decoded(caption));
-  ExitButton->setToolTip(Decoded(hint));
+  SetHint(ExitButton, Decoded(hint));
   ExitButton->setAccessibleName(Decoded(caption).remove('&'));
 }
 

@@ -6,10 +6,12 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 #include "batch/line_length.h"
 #include "batch/messages.h"
+#include "ui/caption_hints.h"
 #include "ui/main_form.h"
 #include "ui/platform/directory_list_box.h"
 #include "ui/platform/error_report.h"
@@ -25,9 +27,15 @@ void TMainForm::OpenButtonClick() {
   // The run reports its error only after restoring the window; the bars show their
   // last positions and a close that came during the run takes effect once it has
   // returned, however it ended.
+  // The run disables the focused Start button, which sends the focus on to Exit;
+  // it comes back afterwards, so that the next Enter does not close the window.
   struct AfterRun {
     TMainForm* form;
+    QPointer<QWidget> focused = form->focusWidget();
     ~AfterRun() {
+      if (focused && focused->isEnabled() && form->focusWidget() == form->ExitButton) {
+        focused->setFocus();
+      }
       form->ShowProgress();
       if (form->close_after_run_) {
         form->close_after_run_ = false;
@@ -78,6 +86,7 @@ void TMainForm::FormCreate() {
   SetFontColour(ColourFromValue(stored.colour_value, palette()), stored.colour_value);
   setFont(stored.font);
   font_pitch_ = stored.pitch;
+  RefreshHints(this);
 }
 
 // Saves the window's state on every close. A failed write raises, and the close
@@ -108,6 +117,7 @@ void TMainForm::FontButtonClick() {
   FontDialog1->Execute();
   // After Cancel the dialog still holds the copy it was given: nothing changes.
   setFont(FontDialog1->Font());
+  RefreshHints(this);
   if (FontDialog1->Colour() != font_colour_) {
     SetFontColour(FontDialog1->Colour(), ValueFromColour(FontDialog1->Colour()));
   }

@@ -4,7 +4,6 @@
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace plaindoc {
 
@@ -15,9 +14,18 @@ constexpr int kLongestFaceName = 31;
 // would exhaust memory.
 constexpr int kLargestPixels = 400;
 
-void SetPixels(QFont& font, std::int32_t pixels) {
-  pixels = std::abs(pixels);
-  if (pixels != 0) font.setPixelSize(std::min<std::int32_t>(pixels, kLargestPixels));
+// A height of either sign stands for its size; the magnitude is taken in 64 bits,
+// where even the smallest 32-bit number has one.
+void SetPixels(QFont& font, std::int64_t pixels) {
+  pixels = pixels < 0 ? -pixels : pixels;
+  if (pixels != 0)
+    font.setPixelSize(static_cast<int>(std::min<std::int64_t>(pixels, kLargestPixels)));
+}
+
+// A stored size in points as pixels, rounded as MulDiv rounds; computed in 64 bits
+// so that no stored number overflows.
+std::int64_t PointsToPixels(std::int32_t points, int ppi) {
+  return std::llround(static_cast<double>(points) * ppi / 72.0);
 }
 
 // The system colours a stored number can name, by index; others take the text colour.
@@ -84,7 +92,7 @@ WindowFont FontFromSettings(const QFont& design, const Settings& s, int ppi) {
     font.setFixedPitch(s.FontPitch == 2);
   }
   // The size comes after the height, so the size decides.
-  SetPixels(font, MulDiv(s.FontSize, ppi, 72));
+  SetPixels(font, PointsToPixels(s.FontSize, ppi));
   font.setBold((s.FontStyle & 1) != 0);
   font.setItalic((s.FontStyle & 2) != 0);
   font.setUnderline((s.FontStyle & 4) != 0);

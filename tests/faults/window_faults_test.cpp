@@ -3,9 +3,11 @@
 // that cannot be written. Each shows its message once, the run ends or goes on as
 // it must, the window comes back, and nothing already written is damaged. As root,
 // file access is checked as an ordinary user's during the run.
+#include <sys/stat.h>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -27,6 +29,8 @@
 #include "ui/main_form.h"
 #include "ui/platform/directory_list_box.h"
 #include "ui/platform/file_list_box.h"
+#include "ui/platform/line_length_edit.h"
+#include "ui/window_font.h"
 
 using plaindoc::testing::Watcher;
 
@@ -153,6 +157,20 @@ class WindowFaultsTest : public QObject {
     } else {
       QFAIL(qPrintable("no such fault: " + fault));
     }
+  }
+
+  // Starts the window anew, as the program does: the settings loaded first. Boxes
+  // shown meanwhile are closed and their texts returned.
+  QStringList Restart() {
+    form_.reset();
+    QDir::setCurrent(docs_);
+    BoxCloser closer;
+    const std::string path = plaindoc::SettingsFilePath();
+    form_ = std::make_unique<TMainForm>(plaindoc::LoadSettings(path), path);
+    form_->show();
+    QStringList texts;
+    for (const Box& box : closer.boxes) texts << box.text;
+    return texts;
   }
 
   QStringList Close() {
@@ -376,6 +394,111 @@ class WindowFaultsTest : public QObject {
     const QByteArray saved = ReadPath(SettingsFile());
     QVERIFY(saved.startsWith("; kept by hand\r\n[Plaindoc32]\r\nOutputFileType=txt\r\n"));
     QVERIFY(saved.contains("FontStyle=0\r\n"));
+  }
+
+  // A settings file that cannot be read counts as none: the window starts with the
+  // defaults, and a close reports that the file cannot be written, keeping the
+  // window open and the file as it was.
+  void unreadableSettingsFileGivesTheDefaults_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("a folder of that name") << "folder";
+    QTest::newRow("a file that may not be read") << "unreadable";
+    QTest::newRow("a pipe of that name") << "pipe";
+  }
+  void unreadableSettingsFileGivesTheDefaults() {
+    QFETCH(QString, fault);
+    QVERIFY(QFile::remove(SettingsFile()));
+    if (fault == "folder") {
+      QVERIFY(QDir().mkdir(SettingsFile()));
+    } else if (fault == "pipe") {
+      QCOMPARE(::mkfifo(QFile::encodeName(SettingsFile()).constData(), 0644), 0);
+    } else {
+      QFile file(SettingsFile());
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("[Plaindoc32]\nOutputLineLength=100\nOutputFileType=text\n");
+      file.close();
+      SetMode(SettingsFile(), QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther);
+    }
+    // Only the file itself is out of reach: its folder is open to everyone.
+    SetMode(config_->path(), kAll);
+    SetMode(SettingsFolder(), kAll);
+    {
+      const OrdinaryUser user;
+      if (!user.Applies()) QSKIP("running as root and cannot check file access as another user");
+      QCOMPARE(Restart(), QStringList());
+      QCOMPARE(form_->LineLen->Value(), 79);
+      QCOMPARE(form_->OutputExt->text(), QString("txt"));
+      QCOMPARE(form_->Dir->Directory(), QDir(docs_).canonicalPath());
+      QCOMPARE(Close(), QStringList{"Unable to write to Plaindoc.ini."});
+      QVERIFY(form_->isVisible());
+    }
+    const QFileInfo info(SettingsFile());
+    if (fault == "folder") QVERIFY(info.isDir());
+    if (fault == "pipe") QVERIFY(!info.isFile() && info.exists());
+    if (fault == "unreadable") {
+      QCOMPARE(ReadPath(SettingsFile()),
+               QByteArray("[Plaindoc32]\nOutputLineLength=100\nOutputFileType=text\n"));
+    }
+    QCOMPARE(QDir(SettingsFolder())
+                 .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+             QStringList{"Plaindoc.ini"});
+    form_.reset();
+    if (fault == "folder") QDir().rmdir(SettingsFile());
+  }
+
+  // Numbers at the ends of their range start a usable window and are saved back
+  // as what the window shows.
+  void extremeStoredNumbersStartAUsableWindow_data() {
+    QTest::addColumn<QByteArray>("keys");
+    QTest::newRow("smallest height") << QByteArray("FontHeight=-2147483648\nFontSize=0\n");
+    QTest::newRow("largest height") << QByteArray("FontHeight=2147483647\nFontSize=0\n");
+    QTest::newRow("smallest size") << QByteArray("FontSize=-2147483648\n");
+    QTest::newRow("largest size") << QByteArray("FontSize=2147483647\n");
+    QTest::newRow("every other key at its smallest") << QByteArray(
+        "OutputLineLength=-2147483648\nFileMask=-2147483648\n"
+        "FontColour=-2147483648\nFontPitch=-2147483648\nFontStyle=-2147483648\n");
+    QTest::newRow("every other key at its largest") << QByteArray(
+        "OutputLineLength=2147483647\nFileMask=2147483647\n"
+        "FontColour=2147483647\nFontPitch=2147483647\nFontStyle=2147483647\n");
+  }
+  void extremeStoredNumbersStartAUsableWindow() {
+    QFETCH(QByteArray, keys);
+    QFile file(SettingsFile());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("[Plaindoc32]\n" + keys);
+    file.close();
+    QCOMPARE(Restart(), QStringList());
+    const int ppi = plaindoc::PixelsPerInch();
+    const int pixels = plaindoc::FontPixels(form_->font(), ppi);
+    QVERIFY2(pixels >= 1 && pixels <= 400, qPrintable(QString::number(pixels)));
+    QVERIFY(form_->LineLen->Value() >= 32 && form_->LineLen->Value() <= 250);
+    QCOMPARE(Close(), QStringList());
+    const plaindoc::Settings saved = plaindoc::LoadSettings(SettingsFile().toStdString());
+    QCOMPARE(saved.FontHeight, -pixels);
+    QCOMPARE(saved.FontSize, plaindoc::MulDiv(pixels, 72, ppi));
+  }
+
+  // A settings file of a million junk lines (50 MB) is read at start-up and kept
+  // line for line by the close that saves into it.
+  void aMillionJunkLinesAreReadAndKept() {
+    QByteArray junk = "[Plaindoc32]\r\n";
+    junk.reserve(52'000'000);
+    for (int i = 0; i < 1'000'000; ++i) {
+      junk += "junk line " + QByteArray::number(i).rightJustified(7, '0') +
+              " = \"text of no use to anyone at all\"\r\n";
+    }
+    const QByteArray keys = "OutputLineLength=100\r\nOutputFileType=text\r\n";
+    QFile file(SettingsFile());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(junk + keys);
+    file.close();
+    QCOMPARE(Restart(), QStringList());
+    QCOMPARE(form_->LineLen->Value(), 100);
+    QCOMPARE(form_->OutputExt->text(), QString("text"));
+    QCOMPARE(Close(), QStringList());
+    const QByteArray saved = ReadPath(SettingsFile());
+    QVERIFY(saved.startsWith(junk + keys));
+    QVERIFY(saved.endsWith("FontStyle=0\r\n"));
   }
 
   // File names are bytes: one that is not UTF-8, as names from older systems often

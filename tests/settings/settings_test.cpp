@@ -137,6 +137,8 @@ TEST(MulDiv, RoundsToTheNearest) {
   EXPECT_EQ(MulDiv(3, 1, 2), 2);  // halves away from zero
   EXPECT_EQ(MulDiv(-3, 1, 2), -2);
   EXPECT_EQ(MulDiv(5, 5, 0), 0);
+  EXPECT_EQ(MulDiv(INT32_MAX, 96, 72), -1);  // too large for the result
+  EXPECT_EQ(MulDiv(INT32_MIN, 1, 1), INT32_MIN);
 }
 
 }  // namespace

@@ -305,6 +305,46 @@ class MainFormTest : public QObject {
     QVERIFY(!form_->isVisible());
   }
 
+  // The first key reaches the list of files, so Ctrl+A and Enter convert them all;
+  // a window that loses and regains activation keeps the control that had the focus.
+  void theFirstKeysGoToTheListOfFiles() {
+    Write("a.htm", "a");
+    Write("b.htm", "b");
+    form_.reset();
+    QDir::setCurrent(dir_->path());
+    form_ = std::make_unique<TMainForm>();
+    form_->show();
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QCOMPARE(QApplication::focusWidget(), form_->Files);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(Read("a.txt"), QByteArray("a\r\n"));
+    QCOMPARE(Read("b.txt"), QByteArray("b\r\n"));
+    QCOMPARE(QApplication::focusWidget(), form_->Files);
+
+    form_->Dir->setFocus();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QCOMPARE(QApplication::focusWidget(), form_->Dir);
+  }
+
+  // A run disables the Start button that was clicked, which passes the focus on
+  // to Exit; it comes back, so that the next Enter does not close the window.
+  void theFocusReturnsToStartAfterItsRun() {
+    Write("a.htm", "a");
+    Browse();
+    ClickItem("a.htm");
+    form_->OpenButton->setFocus();
+    QTest::mouseClick(form_->OpenButton, Qt::LeftButton);
+    QCOMPARE(Read("a.txt"), QByteArray("a\r\n"));
+    QCOMPARE(QApplication::focusWidget(), form_->OpenButton);
+  }
+
   void escapeDuringARunCancels() {
     for (const char* name : {"1.htm", "2.htm"}) Write(name, Page(40000));
     Browse();

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -210,6 +211,31 @@ class SettingsFormTest : public QObject {
     WriteIni("FontSize=1000000\nFontHeight=-2000000000\n");
     auto form = Start();
     QVERIFY(plaindoc::FontPixels(form->font(), plaindoc::PixelsPerInch()) <= 400);
+    Close(*form);
+  }
+
+  // A large stored font cuts captions off at the controls' design sizes: the
+  // controls stay where they are, and a cut caption is shown whole in its tooltip.
+  void captionsCutByALargeFontAreShownWholeInTooltips() {
+    QRect about_place;
+    {
+      auto form = Start();
+      about_place = form->AboutButton->geometry();
+      QCOMPARE(form->AboutButton->toolTip(), QString("Shows copyright and version information"));
+      QCOMPARE(form->Label7->toolTip(), QString());
+      Close(*form);
+    }
+    WriteIni("FontName=DejaVu Serif\nFontSize=14\nFontStyle=1\n");
+    QStringList boxes;
+    auto form = Start(&boxes);
+    QCOMPARE(boxes, QStringList());
+    QVERIFY(form->font().bold());
+    QCOMPARE(form->AboutButton->geometry(), about_place);
+    QCOMPARE(form->AboutButton->toolTip(),
+             QString("About...\nShows copyright and version information"));
+    QCOMPARE(form->Label7->toolTip(), QString("Output line length:"));
+    // A caption that still fits keeps its plain hint.
+    QCOMPARE(form->Label5->toolTip(), QString());
     Close(*form);
   }
 

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <algorithm>
 #include <utility>
 
@@ -77,6 +78,29 @@ void FileListBox::Reload() {
   addItems(names);
   notified_current_row_ = currentRow();
   emit Change();
+}
+
+QList<QByteArray> FileListBox::SelectFileNames(const QList<QByteArray>& names) {
+  clearSelection();
+  QHash<QByteArray, qsizetype> rows;
+  rows.reserve(file_names_.size());
+  for (qsizetype row = 0; row < file_names_.size(); ++row) rows.insert(file_names_[row], row);
+  QList<QByteArray> missing;
+  bool first = true;
+  for (const QByteArray& name : names) {
+    const qsizetype row = rows.value(name, -1);
+    if (row < 0) {
+      missing << name;
+      continue;
+    }
+    item(static_cast<int>(row))->setSelected(true);
+    if (std::exchange(first, false)) {
+      setCurrentRow(static_cast<int>(row), QItemSelectionModel::NoUpdate);
+      scrollToItem(item(static_cast<int>(row)));
+    }
+  }
+  notified_current_row_ = currentRow();
+  return missing;
 }
 
 QStringList FileListBox::SelectedNames() const {

@@ -44,6 +44,11 @@ class FileListBox : public QListWidget {
   QString Directory() const { return directory_; }
   QString Mask() const { return mask_; }
 
+  // Selects exactly the rows of these names, given as the file system holds them,
+  // the first of them made the current row; emits nothing, as no user changed the
+  // selection. Returns the names that are not listed.
+  QList<QByteArray> SelectFileNames(const QList<QByteArray>& names);
+
   // The selected names, in list order.
   QStringList SelectedNames() const;
   // The same names as the file system holds them, to open the files by.
@@ -73,8 +78,8 @@ class FileListBox : public QListWidget {
 
   QString directory_;
   QString mask_;
-  int deferrals_ = 0;           // Deferral objects alive
-  bool read_pending_ = false;  // a read was asked for meanwhile
+  int deferrals_ = 0;               // Deferral objects alive
+  bool read_pending_ = false;       // a read was asked for meanwhile
   QList<QByteArray> file_names_;    // row by row, the names as the file system holds them
   int user_depth_ = 0;              // nesting of user-event handlers under way
   bool selection_touched_ = false;  // the selection changed inside them
