@@ -498,7 +498,7 @@ class WindowFaultsTest : public QObject {
     QCOMPARE(Close(), QStringList());
     const QByteArray saved = ReadPath(SettingsFile());
     QVERIFY(saved.startsWith(junk + keys));
-    QVERIFY(saved.endsWith("FontStyle=0\r\n"));
+    QVERIFY(saved.endsWith("FontStyle=0\r\nUtf8Text=0\r\n"));
   }
 
   // File names are bytes: one that is not UTF-8, as names from older systems often

@@ -58,7 +58,7 @@ expect_all=$(printf '%s\n' $(
   _plaindoc_convert plaindoc-convert - plaindoc-convert 2>/dev/null
   echo "${COMPREPLY[@]}"
 ))
-for option in $("$convert" --help | grep -oE '(^|[ ,])--?[a-z][a-z-]*' | tr -d ' ,' | sort -u); do
+for option in $("$convert" --help | grep -oE '(^|[ ,])--?[a-z][a-z0-9-]*' | tr -d ' ,' | sort -u); do
   if ! grep -qxF -- "$option" <<<"$expect_all"; then
     echo "the completion does not offer $option"
     failed=1
