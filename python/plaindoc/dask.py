@@ -145,7 +145,8 @@ def run(args):
     print(
         f"{converted} files converted, {converted_bytes} bytes, {len(failures)} failed, "
         f"{converted_bytes / seconds / 1e6:.1f} MB/s over {seconds:.2f} s on {workers} "
-        f"workers ({ready - started:.2f} s to find the files and reach the cluster)"
+        f"worker{'s' if workers != 1 else ''} ({ready - started:.2f} s to find the files and "
+        "reach the cluster)"
     )
     return 1 if failures else 0
 
