@@ -10,8 +10,17 @@ set(same_version "(= ${PROJECT_VERSION})")
 
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_NAME ${library_package})
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_SECTION libs)
-set(CPACK_DEBIAN_LIBRARY_PACKAGE_GENERATE_SHLIBS ON)
-set(CPACK_DEBIAN_LIBRARY_PACKAGE_GENERATE_SHLIBS_POLICY "=")
+# The shlibs entry that programs linking the library depend on, and the ldconfig
+# trigger; CPack makes neither for one component alone.
+set(library_control ${CMAKE_CURRENT_BINARY_DIR}/library_packages/control)
+file(WRITE ${library_control}/shlibs
+  "libplaindoc ${PROJECT_VERSION_MAJOR} ${library_package} (>= ${PROJECT_VERSION})\n")
+configure_file(library/triggers ${library_control}/triggers COPYONLY)
+set(CPACK_DEBIAN_LIBRARY_PACKAGE_CONTROL_EXTRA ${library_control}/shlibs ${library_control}/triggers)
+set(CPACK_DEBIAN_LIBRARY_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+install(FILES library/libplaindoc.lintian-overrides
+  DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME ${library_package}
+  COMPONENT library)
 set(CPACK_DEBIAN_LIBRARY_DESCRIPTION "library converting HTML documents into plain text
 libplaindoc converts HTML documents held in memory into plain text lines of a
 fixed maximum length, in the 8-bit mode or the UTF-8 text mode, with the same
