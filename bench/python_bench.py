@@ -24,11 +24,17 @@ def median_seconds(work, runs):
     return statistics.median(times)
 
 
+def convert_share(documents):
+    return [plaindoc.convert(html) for html in documents]
+
+
 def convert_all(documents, threads):
+    """Each thread converts every threads-th document, in a plain loop of its own."""
     if threads == 1:
-        return [plaindoc.convert(html) for html in documents]
+        return convert_share(documents)
     with concurrent.futures.ThreadPoolExecutor(max_workers=threads) as pool:
-        return list(pool.map(plaindoc.convert, documents, chunksize=16))
+        shares = [documents[i::threads] for i in range(threads)]
+        return list(pool.map(convert_share, shares))
 
 
 def html2text_all(documents):

@@ -1,7 +1,7 @@
 """python3 -m plaindoc.dask [-u] [-w N] [-t EXT] [-j N] [--scheduler ADDRESS] DIR...
 
 Converts every web page below the folders on a Dask cluster: the one whose
-scheduler is at ADDRESS, or a local one of N worker processes (default: one per
+scheduler is at ADDRESS, or a local one of N workers (default: one per
 core). The files are found here and sent to the workers in batches; each worker
 writes every output next to its input, so the folders must be on a file system
 that every worker sees at the same path."""
@@ -42,7 +42,7 @@ def parse_arguments(argv):
     )
     parser.add_argument(
         "-j", "--workers", type=int, metavar="N",
-        help="worker processes of the local cluster (default: the number of cores)",
+        help="workers of the local cluster (default: the number of cores)",
     )
     parser.add_argument(
         "--scheduler", metavar="ADDRESS",
@@ -89,6 +89,9 @@ def make_batches(files, workers):
 
 
 def start_client(args):
+    # A local cluster's workers are threads of this process: the engine runs without
+    # the interpreter lock, so they use every core and start in a fraction of the
+    # time that worker processes take.
     from distributed import Client, LocalCluster
 
     if args.scheduler:
@@ -96,7 +99,7 @@ def start_client(args):
     cluster = LocalCluster(
         n_workers=args.workers or os.cpu_count() or 1,
         threads_per_worker=1,
-        processes=True,
+        processes=False,
         dashboard_address=None,
         silence_logs=logging.ERROR,
     )
