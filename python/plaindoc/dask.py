@@ -63,12 +63,13 @@ def find_files(folders):
     """(absolute path, shown path, size) of every web page, and the messages of the
     folders that could not be read."""
     files, errors = [], []
+
+    def report(path, error):
+        errors.append(f"{path}: {error.strerror or error}")
+
     for folder in folders:
-        try:
-            for path, size in web_pages(folder):
-                files.append((os.path.abspath(path), path, size))
-        except OSError as error:
-            errors.append(f"{os.fsdecode(error.filename or folder)}: {error.strerror or error}")
+        for path, size in web_pages(folder, on_error=report):
+            files.append((os.path.abspath(path), path, size))
     return files, errors
 
 

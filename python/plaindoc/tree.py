@@ -29,23 +29,37 @@ def name_order(name: str) -> tuple[str, str]:
     return (name.casefold(), name)
 
 
-def web_pages(folder: str, mask: str = WEB_PAGE_MASK) -> Iterator[tuple[str, int]]:
-    """(path, size) of every regular file below folder whose name matches mask;
-    symbolic links to regular files count as files. Raises OSError when folder
-    cannot be listed; a subfolder that cannot be listed raises too."""
+def web_pages(
+    folder: str,
+    mask: str = WEB_PAGE_MASK,
+    on_error: Callable[[str, OSError], None] | None = None,
+) -> Iterator[tuple[str, int]]:
+    """(path, size) of every regular file below folder whose name matches mask, in
+    the order of each folder's sorted listing, a subfolder's files in its place;
+    symbolic links to regular files count as files. A folder that cannot be read is
+    handed to on_error and the walk goes on; without on_error, the OSError is raised."""
     matches = mask_matcher(mask)
-    with os.scandir(folder) as listing:
-        entries = sorted(
-            (e for e in listing if not e.name.startswith(".")), key=lambda e: name_order(e.name)
-        )
-    folders = []
+    try:
+        with os.scandir(folder) as listing:
+            entries = sorted(
+                (e for e in listing if not e.name.startswith(".")),
+                key=lambda e: name_order(e.name),
+            )
+    except OSError as error:
+        if on_error is None:
+            raise
+        on_error(folder, error)
+        return
     for entry in entries:
         if entry.is_dir(follow_symlinks=False):
-            folders.append(entry.path)
+            yield from web_pages(entry.path, mask, on_error)
         elif matches(entry.name) and entry.is_file():
-            yield entry.path, entry.stat().st_size
-    for subfolder in folders:
-        yield from web_pages(subfolder, mask)
+            try:
+                yield entry.path, entry.stat().st_size
+            except OSError as error:  # gone since the listing
+                if on_error is None:
+                    raise
+                on_error(entry.path, error)
 
 
 def output_path(path: str, output_type: str = "txt") -> str:

@@ -37,6 +37,7 @@ def make_tree(root: pathlib.Path) -> list[str]:
         "a.htm": b"<title>T</title><p>first " + b"word " * 40,
         "C.shtml": "<p>Grüße — &mdash; &#8212;</p>".encode(),
         "sub/deep.htm": b"<ul><li>one<li>two</ul>",
+        "aa/x.htm": b"<p>a folder between files",
         "sub/inner/z.html": b'<meta charset="windows-1252"><p>\x93q\x94',
     }
     for name, data in pages.items():
@@ -55,7 +56,8 @@ def make_tree(root: pathlib.Path) -> list[str]:
     # The output of bad.html cannot be written: a folder has its name.
     (root / "bad.html").write_bytes(b"<p>bad")
     (root / "bad.txt").mkdir()
-    return ["C.shtml", "a.htm", "b.HTML", "link.html", "sub/deep.htm", "sub/inner/z.html"]
+    return ["C.shtml", "a.htm", "aa/x.htm", "b.HTML", "link.html", "sub/deep.htm",
+            "sub/inner/z.html"]
 
 
 def test_tree_walk(tmp_path):
@@ -63,10 +65,10 @@ def test_tree_walk(tmp_path):
     root.mkdir()
     converted = make_tree(root)
     found = [os.path.relpath(path, root) for path, _ in web_pages(str(root))]
-    # Sorted per folder with letter case ignored ("b." before "ba"), files before
-    # the folders below.
-    assert found == ["a.htm", "b.HTML", "bad.html", "big.html", "C.shtml", "link.html",
-                     "sub/deep.htm", "sub/inner/z.html"]
+    # Sorted per folder with letter case ignored ("b." before "ba"), a subfolder's
+    # files in its place.
+    assert found == ["a.htm", "aa/x.htm", "b.HTML", "bad.html", "big.html", "C.shtml",
+                     "link.html", "sub/deep.htm", "sub/inner/z.html"]
     assert sorted(found) == sorted(converted + ["bad.html", "big.html"])
 
 
@@ -77,13 +79,15 @@ def test_dask_converts_a_tree_like_plaindoc_convert(tmp_path, utf8):
     converted = make_tree(root)
     mode = ["-u"] if utf8 else []
     run = subprocess.run(
-        [sys.executable, "-m", "plaindoc.dask", "-j", "2", "-w", "40", *mode, str(root)],
+        [sys.executable, "-m", "plaindoc.dask", "-j", "2", "-w", "40", *mode, str(root),
+         str(tmp_path / "missing")],
         capture_output=True, text=True, timeout=300,
     )
     assert run.returncode == 1, run.stderr
     assert f"{root}/big.html: larger than the limit of 409600 bytes" in run.stderr
     assert f"{root}/bad.html: Is a directory: {root}/bad.txt" in run.stderr
-    assert "6 files converted" in run.stdout and "2 failed" in run.stdout
+    assert f"{tmp_path}/missing: No such file or directory" in run.stderr
+    assert "7 files converted" in run.stdout and "3 failed" in run.stdout
     assert "on 2 workers" in run.stdout
 
     inputs = [str(root / name) for name in converted]
