@@ -115,7 +115,12 @@ def run(args):
     shown = {path: name for path, name, _ in files}
     converted, converted_bytes = 0, 0
 
-    client = start_client(args)
+    try:
+        client = start_client(args)
+    except (OSError, TimeoutError) as error:
+        where = args.scheduler or "the local cluster"
+        print(f"cannot reach {where}: {error}", file=sys.stderr)
+        return 1
     try:
         from distributed import as_completed
 
