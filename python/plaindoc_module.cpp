@@ -91,7 +91,7 @@ py::bytes ConvertToBytes(const InputBytes& input, int line_length, bool utf8) {
   return py::bytes(output.data(), output.size());
 }
 
-py::object Convert(const py::handle& html, int line_length, bool utf8) {
+py::object Convert(const py::object& html, int line_length, bool utf8) {
   const InputBytes input(html, utf8);
   py::bytes output = ConvertToBytes(input, line_length, utf8);
   if (!utf8) return output;
@@ -102,7 +102,7 @@ py::object Convert(const py::handle& html, int line_length, bool utf8) {
   return py::reinterpret_steal<py::object>(PyUnicode_DecodeUTF8(data, size, "replace"));
 }
 
-py::bytes ConvertBytes(const py::handle& html, int line_length, bool utf8) {
+py::bytes ConvertBytes(const py::object& html, int line_length, bool utf8) {
   const InputBytes input(html, utf8);
   return ConvertToBytes(input, line_length, utf8);
 }
