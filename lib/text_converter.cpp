@@ -1,0 +1,83 @@
+// The public API over the engine: checks the options once, refuses an input over
+// the largest size, and hands the rest to one engine converter per TextConverter.
+#include <string>
+
+#include "engine/converter.h"
+#include "engine/engine_options.h"
+#include "lib/fixed_line_length_host.h"
+#include "plaindoc/plaindoc.h"
+
+namespace plaindoc {
+
+namespace {
+
+constexpr int kShortestLine = 32;
+constexpr int kLongestLine = 250;
+
+EngineOptions EngineOptionsOf(const Options& options) {
+  if (options.line_length < kShortestLine || options.line_length > kLongestLine) {
+    throw std::invalid_argument("line length " + std::to_string(options.line_length) +
+                                " is outside " + std::to_string(kShortestLine) + ".." +
+                                std::to_string(kLongestLine));
+  }
+  if (options.largest_input < 1) {
+    throw std::invalid_argument("largest input " + std::to_string(options.largest_input) +
+                                " is below 1 byte");
+  }
+  EngineOptions engine;
+  engine.mode = options.mode == Mode::kUtf8 ? TextMode::kUtf8 : TextMode::kEightBit;
+  engine.input_is_utf8 = options.input_is_utf8;
+  engine.largest_input = options.largest_input;
+  return engine;
+}
+
+}  // namespace
+
+InputTooLarge::InputTooLarge(std::size_t size, std::int32_t limit)
+    : std::length_error("input of " + std::to_string(size) + " bytes is larger than the limit of " +
+                        std::to_string(limit) + " bytes"),
+      size_(size),
+      limit_(limit) {}
+
+InputTooLarge::~InputTooLarge() = default;
+
+struct TextConverter::Impl {
+  explicit Impl(const Options& options)
+      : options(options), host(options.line_length), converter(host, EngineOptionsOf(options)) {}
+
+  Options options;
+  FixedLineLengthHost host;
+  Converter converter;
+};
+
+TextConverter::TextConverter(const Options& options) : impl_(std::make_unique<Impl>(options)) {}
+TextConverter::~TextConverter() = default;
+TextConverter::TextConverter(TextConverter&&) noexcept = default;
+TextConverter& TextConverter::operator=(TextConverter&&) noexcept = default;
+
+const Options& TextConverter::options() const noexcept {
+  return impl_->options;
+}
+
+std::string_view TextConverter::ConvertView(std::string_view html) {
+  const std::int32_t limit = impl_->options.largest_input;
+  if (html.size() > static_cast<std::size_t>(limit)) throw InputTooLarge(html.size(), limit);
+  Converter& converter = impl_->converter;
+  converter.ScanDocument(converter.Load(html));
+  return converter.Lines().Bytes();
+}
+
+std::string TextConverter::Convert(std::string_view html) {
+  return std::string(ConvertView(html));
+}
+
+std::string Convert(std::string_view html, const Options& options) {
+  TextConverter converter(options);
+  return converter.Convert(html);
+}
+
+const char* Version() noexcept {
+  return PLAINDOC_VERSION;
+}
+
+}  // namespace plaindoc
