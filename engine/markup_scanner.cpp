@@ -176,18 +176,23 @@ void Converter::DecodeInput() {
       std::min<std::size_t>(text.size(), std::numeric_limits<std::int32_t>::max()));
 }
 
-// Positions past the data (q is one beyond the last byte taken) stay as far past.
+// Positions within the data are scaled; those past it (a step may end one or two
+// bytes beyond) stay as far past the file's end.
 std::int32_t Converter::InputPosition(std::int32_t q) const {
   if (size_ == input_size_ || size_ == 0) return q;
+  if (q > size_) return input_size_ + (q - size_);
   return static_cast<std::int32_t>(std::int64_t{q - 1} * input_size_ / size_ + 1);
 }
 
 // Rounded up, so that the host hears of no position below the one it asked for.
 std::int32_t Converter::ScannedPosition(std::int32_t q) const {
   if (size_ == input_size_ || input_size_ == 0 || q <= 1) return q;
-  const std::int64_t scanned = (std::int64_t{q - 1} * size_ + input_size_ - 1) / input_size_ + 1;
-  return static_cast<std::int32_t>(
-      std::min<std::int64_t>(scanned, std::numeric_limits<std::int32_t>::max()));
+  if (q > input_size_) {
+    return static_cast<std::int32_t>(std::min<std::int64_t>(
+        std::int64_t{size_} + (q - input_size_), std::numeric_limits<std::int32_t>::max()));
+  }
+  return static_cast<std::int32_t>((std::int64_t{q - 1} * size_ + input_size_ - 1) / input_size_ +
+                                   1);
 }
 
 // The steps for plain bytes and blanks, taken together: each plain byte appended,

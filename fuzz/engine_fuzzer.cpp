@@ -1,7 +1,9 @@
 // Coverage-guided fuzzing of the conversion engine. The first byte picks the line
 // length; the second how often the host asks to hear of progress and how often it
 // changes the line length; the rest is the file. A broken invariant aborts, so
-// libFuzzer keeps the input.
+// libFuzzer keeps the input. Built twice: once per mode (PLAINDOC_FUZZ_UTF8), the
+// UTF-8 mode's lines also valid UTF-8 without control characters but tab, and
+// measured in display columns.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +14,9 @@
 #include <vector>
 
 #include "engine/converter.h"
+#include "engine/display_columns.h"
 #include "engine/engine_host.h"
+#include "engine/utf8_text.h"
 
 namespace {
 
@@ -20,10 +24,30 @@ using plaindoc::Converter;
 using plaindoc::EngineHost;
 using plaindoc::MaxFileSize;
 
+#ifdef PLAINDOC_FUZZ_UTF8
+constexpr plaindoc::EngineOptions kOptions{.mode = plaindoc::TextMode::kUtf8};
+#else
+constexpr plaindoc::EngineOptions kOptions{};
+#endif
+constexpr bool kUtf8 = kOptions.mode == plaindoc::TextMode::kUtf8;
+
 void Check(bool ok, const char* what) {
   if (ok) return;
   std::fprintf(stderr, "engine invariant broken: %s\n", what);
   std::abort();
+}
+
+// How wide a line is in the mode fuzzed.
+std::size_t Width(std::string_view line) {
+  return kUtf8 ? plaindoc::DisplayColumns(line) : line.size();
+}
+
+// What the UTF-8 mode writes: valid UTF-8 with no control character but tab.
+void CheckText(std::string_view line) {
+  if (!kUtf8) return;
+  Check(plaindoc::IsValidUtf8(line), "a line is not valid UTF-8");
+  std::string repaired;
+  Check(plaindoc::CleanUtf8(line, repaired) == line, "a line holds a control character");
 }
 
 int LengthFrom(unsigned byte) {
@@ -74,11 +98,12 @@ class CheckingHost : public EngineHost {
   }
 
   void ProgressStep(std::int32_t q) override {
-    Check(q > last_q_, "progress positions must strictly increase");
+    // Decoded text longer than the file may map two steps onto one of its bytes.
+    Check(kUtf8 ? q >= last_q_ : q > last_q_, "progress positions must increase");
     Check(q >= ProgressThreshold(), "progress reported below the threshold asked for");
     last_q_ = q;
     CheckLinesSoFar();
-    Check(converter_->State().CurrentLine.size() <= static_cast<std::size_t>(length_),
+    Check(Width(converter_->State().CurrentLine) <= static_cast<std::size_t>(length_),
           "CurrentLine is longer than the line length after a step");
     ++steps_;
     if (every_ > 0 && steps_ % every_ == 0) length_ = length_ == first_ ? other_ : first_;
@@ -90,8 +115,9 @@ class CheckingHost : public EngineHost {
   void CheckLinesSoFar() {
     const auto& lines = converter_->Lines();
     for (; checked_ < lines.size(); ++checked_) {
-      Check(lines[checked_].size() <= static_cast<std::size_t>(length_),
+      Check(Width(lines[checked_]) <= static_cast<std::size_t>(length_),
             "a line is longer than the line length in force when it was written");
+      CheckText(lines[checked_]);
     }
   }
 
@@ -155,7 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                               std::min<std::size_t>(size - 2, MaxFileSize));
 
   CheckingHost host;
-  Converter converter(host);
+  Converter converter(host, kOptions);
   host.Start(&converter, {}, length);
   const std::vector<std::string> first = Scan(converter, host, file, true);
 
@@ -168,7 +194,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(Scan(converter, host, file, true) == first, "a second scan on the same converter differs");
 
   CheckingHost fresh_host;
-  Converter fresh(fresh_host);
+  Converter fresh(fresh_host, kOptions);
   fresh_host.Start(&fresh, {}, length);
   Check(Scan(fresh, fresh_host, file, true) == first, "a scan on a fresh converter differs");
 
