@@ -80,6 +80,7 @@ class Converter {
  private:
   bool InTextMode() const { return options_.mode == TextMode::kUtf8; }
   // ApplyTagRules for a tag text whose first bytes, lowered, are `head` (PackBytes).
+  template <TextMode kMode>
   Pos ApplyTagRulesFor(std::uint64_t head, std::string_view TagText, std::string_view RawTagText,
                        Pos TagEnd);
 
@@ -89,12 +90,15 @@ class Converter {
   // next tag or reference or `end`; returns the last position taken.
   Pos TakeTextRun(Pos p, Pos end);
   Pos CollectTag(Pos p);
+  template <TextMode kMode>
+  Pos CollectTagIn(Pos p);
   Pos FindTagEnd(Pos from) const;
   // FindTagEnd of the UTF-8 mode: a ">" inside a quoted attribute value does not
   // end the tag.
   Pos FindQuotedTagEnd(Pos from) const;
   Pos LineBreakInPre(Pos p);
   void WrapCurrentLine();
+  void WrapCurrentLineInColumns();
 
   // The UTF-8 mode's input: the decoded text becomes the data scanned.
   void DecodeInput();

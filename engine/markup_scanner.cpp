@@ -239,16 +239,19 @@ void Converter::WrapCurrentLine() {
   std::string_view rest = state_.CurrentLine;
   // Fits whatever the line length: no character is wider than its bytes.
   if (rest.size() <= kShortestLineLength) return;
-  if (InTextMode()) {
-    for (;;) {
-      const std::size_t length = static_cast<std::size_t>(host_.LineLength());
-      if (rest.size() <= length) break;
-      const ColumnFit fit = FitColumns(rest, length);
-      if (fit.whole) break;
-      rest = WriteFittedLine(rest, fit, length);
-    }
-  } else {
-    while (rest.size() > static_cast<std::size_t>(host_.LineLength())) rest = WriteThisLine(rest);
+  if (InTextMode()) return WrapCurrentLineInColumns();
+  while (rest.size() > static_cast<std::size_t>(host_.LineLength())) rest = WriteThisLine(rest);
+  KeepRemainder(rest);
+}
+
+void Converter::WrapCurrentLineInColumns() {
+  std::string_view rest = state_.CurrentLine;
+  for (;;) {
+    const std::size_t length = static_cast<std::size_t>(host_.LineLength());
+    if (rest.size() <= length) break;
+    const ColumnFit fit = FitColumns(rest, length);
+    if (fit.whole) break;
+    rest = WriteFittedLine(rest, fit, length);
   }
   KeepRemainder(rest);
 }
@@ -308,11 +311,18 @@ Pos Converter::FindTagEnd(Pos from) const {
 }
 
 Pos Converter::CollectTag(Pos p) {
+  return InTextMode() ? CollectTagIn<TextMode::kUtf8>(p) : CollectTagIn<TextMode::kEightBit>(p);
+}
+
+// One body for both modes, so that the 8-bit mode's tags test the mode once.
+template <TextMode kMode>
+Pos Converter::CollectTagIn(Pos p) {
+  constexpr bool kText = kMode == TextMode::kUtf8;
   // The byte right after "<" always belongs to the tag, even when it is ">"; the
   // first ">" after it ends the tag.
   const char* data = data_;
-  if (InTextMode() && p == link_label_end_) return EndLinkLabel(p);
-  const Pos tag_end = InTextMode() ? FindQuotedTagEnd(p + 2) : FindTagEnd(p + 2);
+  if (kText && p == link_label_end_) return EndLinkLabel(p);
+  const Pos tag_end = kText ? FindQuotedTagEnd(p + 2) : FindTagEnd(p + 2);
   // No ">" before the end of the data: the tag is dropped.
   if (tag_end < 0) return size_ - 1;
 
@@ -330,14 +340,16 @@ Pos Converter::CollectTag(Pos p) {
     word = PackBytes(head);
   }
   word = LowerAsciiWord(word);
-  if (InTextMode()) {
+  if constexpr (kText) {
     const Pos end = ApplyElementRules(raw, word, p, tag_end);
     if (end >= 0) return end;
   }
   std::array<char, kWordBytes> lowered;
   StoreWord(lowered.data(), word);
   const std::string_view tag_head(lowered.data(), head.size());
-  if (!tag_head.starts_with("a href")) return ApplyTagRulesFor(word, tag_head, head, tag_end);
+  if (!tag_head.starts_with("a href")) {
+    return ApplyTagRulesFor<kMode>(word, tag_head, head, tag_end);
+  }
 
   if (std::ranges::any_of(raw, IsLineBreak))
     raw = CollapseLineBreaks(raw, raw.size(), raw_tag_text_);

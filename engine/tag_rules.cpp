@@ -74,9 +74,12 @@ bool MatchesWholeName(std::string_view TagText, std::string_view prefix) {
 }  // namespace
 
 Pos Converter::ApplyTagRules(std::string_view TagText, std::string_view RawTagText, Pos TagEnd) {
-  return ApplyTagRulesFor(PackBytes(TagText), TagText, RawTagText, TagEnd);
+  const std::uint64_t head = PackBytes(TagText);
+  return InTextMode() ? ApplyTagRulesFor<TextMode::kUtf8>(head, TagText, RawTagText, TagEnd)
+                      : ApplyTagRulesFor<TextMode::kEightBit>(head, TagText, RawTagText, TagEnd);
 }
 
+template <TextMode kMode>
 Pos Converter::ApplyTagRulesFor(std::uint64_t head, std::string_view TagText,
                                 std::string_view RawTagText, Pos TagEnd) {
   // Most tags match no rule: the test is kept apart from the actions.
@@ -85,11 +88,16 @@ Pos Converter::ApplyTagRulesFor(std::uint64_t head, std::string_view TagText,
     const PackedRule& packed = kRuleGroups.rules[i];
     if ((head & packed.mask) != packed.word) continue;
     const TagRule& rule = kTagRules[packed.row];
-    if (InTextMode() && !MatchesWholeName(TagText, rule.prefix)) continue;
+    if (kMode == TextMode::kUtf8 && !MatchesWholeName(TagText, rule.prefix)) continue;
     return ApplyTagAction(rule, TagText, RawTagText, TagEnd);
   }
   return TagEnd;
 }
+
+template Pos Converter::ApplyTagRulesFor<TextMode::kEightBit>(std::uint64_t, std::string_view,
+                                                              std::string_view, Pos);
+template Pos Converter::ApplyTagRulesFor<TextMode::kUtf8>(std::uint64_t, std::string_view,
+                                                          std::string_view, Pos);
 
 Pos Converter::ApplyTagAction(const TagRule& rule, std::string_view TagText,
                               std::string_view RawTagText, Pos TagEnd) {
