@@ -71,8 +71,8 @@ Pos Converter::RenderLink(std::string_view TagText, std::string_view RawTagText,
   return end_tag + 3;
 }
 
-// The UTF-8 mode's end of a rendered link: the target in brackets after the label,
-// consuming what the 8-bit mode's link step consumes of the end tag.
+// The UTF-8 mode's end of a rendered link: the target in brackets after the label.
+// The end tag is consumed up to its ">", so that no character after it is cut.
 Pos Converter::EndLinkLabel(Pos p) {
   std::string& line = state_.CurrentLine;
   line += line.ends_with(' ') ? "[" : " [";
@@ -80,7 +80,8 @@ Pos Converter::EndLinkLabel(Pos p) {
   line += "] ";
   state_.LastWasSpace = true;
   link_label_end_ = -1;
-  return p + 3;
+  const Pos end = FindTagEnd(p + 2);
+  return end < 0 ? size_ - 1 : end;
 }
 
 // The first position from `from` on that holds "<", "/" and "a" or "A", with all

@@ -53,6 +53,8 @@ const TextCase kBlocksAndNames[] = {
     {"a link's label is converted, then its target follows",
      "<a href=\"http://x.org/\"><b>Big</b>\n&amp; more</a> after",
      {"_Big_ & more [http://x.org/] after"}},
+    {"... and its end tag is taken up to its >", "<a href=\"http://x/\">L</a\u00E9 >\u00E9",
+     {"L [http://x/] \u00E9"}},
     {"inline elements add nothing", "A<span class=x>B</span><code>C</code>", {"ABC"}},
     {"rules match whole names: link is no list item", "A<link rel=x>B", {"AB"}},
     {"... button is not bold, param no paragraph", "A<button>B<param>C", {"ABC"}},
