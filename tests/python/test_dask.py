@@ -90,9 +90,15 @@ def test_dask_converts_a_tree_like_plaindoc_convert(tmp_path, utf8):
     assert "7 files converted" in run.stdout and "3 failed" in run.stdout
     assert "on 2 workers" in run.stdout
 
-    inputs = [str(root / name) for name in converted]
-    subprocess.run([CONVERT, "-w", "40", "-t", "expected", *mode, *inputs], check=True)
-    for path in inputs:
+    # plaindoc-convert -r over the same tree takes the same files (bad.html too: its
+    # output of this other type can be written) and gives the same bytes.
+    reference = subprocess.run([CONVERT, "-r", "-w", "40", "-t", "expected", *mode, str(root)],
+                               capture_output=True, text=True, timeout=300)
+    assert reference.returncode == 1 and "big.html" in reference.stderr, reference.stderr
+    expected = sorted(os.path.relpath(path, root) for path in
+                      map(str, root.rglob("*.expected")))
+    assert expected == sorted(output_path(name, "expected") for name in converted + ["bad.html"])
+    for path in [str(root / name) for name in converted]:
         assert pathlib.Path(output_path(path)).read_bytes() == pathlib.Path(
             output_path(path, "expected")).read_bytes(), path
     for never in [".hidden.txt", ".hidden/x.txt", "linked/y.txt", "notes.txt.txt", "big.txt"]:
