@@ -1,12 +1,31 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <string_view>
 
 namespace plaindoc {
 
 // Case folding of the engine: only A to Z, every other byte unchanged.
 constexpr char LowerAscii(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+}
+
+// Whether `a` and `b` are the same text but for the letter case of A to Z.
+constexpr bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
+}
+
+// The blanks of HTML markup, between a tag's name and its attributes and around
+// an attribute's "=".
+constexpr bool IsMarkupBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+// The bytes that end an element's name in a tag.
+constexpr bool EndsElementName(char c) {
+  return IsMarkupBlank(c) || c == '/' || c == '>';
 }
 
 // LowerAscii applied to each byte of a word at once.

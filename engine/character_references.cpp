@@ -30,11 +30,6 @@ bool IsBlank(char c) {
   return c == ' ' || c == 13 || c == 10;
 }
 
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
-}
-
 // HTML's hexadecimal form: "x" or "X" and hexadecimal digits only.
 std::optional<std::int32_t> ParseHexReference(std::string_view text) {
   if (text.empty() || (text.front() != 'x' && text.front() != 'X')) return std::nullopt;
@@ -67,7 +62,8 @@ std::optional<char32_t> ParseCodePoint(std::string_view text) {
 }
 
 // What browsers make of a numeric reference's value: U+FFFD for 0, a surrogate or
-// a value beyond U+10FFFF, and Windows-1252's characters for 0x80..0x9F.
+// a value beyond U+10FFFF (AppendCodePoint gives 0x80..0x9F Windows-1252's
+// characters).
 char32_t BrowserCodePoint(char32_t value) {
   if (value == 0 || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF) return kReplacement;
   return value;
@@ -165,11 +161,7 @@ void Converter::AppendCodePoint(char32_t cp) {
     line.push_back(' ');
     state_.LastWasSpace = true;
   } else if (cp >= 0x80 && cp <= 0x9F) {
-    // Bytes that Windows-1252 leaves undefined come back as U+FFFD.
-    const char byte = static_cast<char>(cp);
-    std::string decoded;
-    line += DecodeWithIconv({&byte, 1}, "WINDOWS-1252", decoded) ? std::string_view(decoded)
-                                                                 : kReplacementCharacter;
+    line += Windows1252Character(static_cast<unsigned char>(cp));
   } else if ((cp < 0x20 && cp != '\t') || cp == 0x7F) {
     line += kReplacementCharacter;
   } else {

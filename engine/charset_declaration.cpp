@@ -17,43 +17,39 @@ struct LabelMapping {
 // Labels that name another encoding than iconv would take them for.
 // clang-format off
 constexpr auto kLabelMappings = std::to_array<LabelMapping>({
-    {"ansi_x3.4-1968",      "WINDOWS-1252"},
-    {"ascii",               "WINDOWS-1252"},
-    {"cp1252",              "WINDOWS-1252"},
-    {"cp819",               "WINDOWS-1252"},
-    {"csisolatin1",         "WINDOWS-1252"},
-    {"ibm819",              "WINDOWS-1252"},
-    {"iso-8859-1",          "WINDOWS-1252"},
-    {"iso-ir-100",          "WINDOWS-1252"},
-    {"iso8859-1",           "WINDOWS-1252"},
-    {"iso88591",            "WINDOWS-1252"},
-    {"iso_8859-1",          "WINDOWS-1252"},
-    {"iso_8859-1:1987",     "WINDOWS-1252"},
-    {"l1",                  "WINDOWS-1252"},
-    {"latin1",              "WINDOWS-1252"},
-    {"us-ascii",            "WINDOWS-1252"},
-    {"windows-1252",        "WINDOWS-1252"},
-    {"x-cp1252",            "WINDOWS-1252"},
-    {"csunicode",           "UTF-8"},
-    {"iso-10646-ucs-2",     "UTF-8"},
-    {"ucs-2",               "UTF-8"},
-    {"unicode",             "UTF-8"},
-    {"unicodefffe",         "UTF-8"},
-    {"utf-16",              "UTF-8"},
-    {"utf-16be",            "UTF-8"},
-    {"utf-16le",            "UTF-8"},
-    {"utf-8",               "UTF-8"},
-    {"utf8",                "UTF-8"},
+    {"ansi_x3.4-1968",      "windows-1252"},
+    {"ascii",               "windows-1252"},
+    {"cp1252",              "windows-1252"},
+    {"cp819",               "windows-1252"},
+    {"csisolatin1",         "windows-1252"},
+    {"ibm819",              "windows-1252"},
+    {"iso-8859-1",          "windows-1252"},
+    {"iso-ir-100",          "windows-1252"},
+    {"iso8859-1",           "windows-1252"},
+    {"iso88591",            "windows-1252"},
+    {"iso_8859-1",          "windows-1252"},
+    {"iso_8859-1:1987",     "windows-1252"},
+    {"l1",                  "windows-1252"},
+    {"latin1",              "windows-1252"},
+    {"us-ascii",            "windows-1252"},
+    {"windows-1252",        "windows-1252"},
+    {"x-cp1252",            "windows-1252"},
+    {"csunicode",           "utf-8"},
+    {"iso-10646-ucs-2",     "utf-8"},
+    {"ucs-2",               "utf-8"},
+    {"unicode",             "utf-8"},
+    {"unicodefffe",         "utf-8"},
+    {"utf-16",              "utf-8"},
+    {"utf-16be",            "utf-8"},
+    {"utf-16le",            "utf-8"},
+    {"utf-8",               "utf-8"},
+    {"utf8",                "utf-8"},
 });
 // clang-format on
 
 bool IsLabelByte(char c) {
   return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.' ||
          c == ':';
-}
-
-bool IsSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
 }
 
 std::string Lowered(std::string_view text) {
@@ -68,14 +64,14 @@ std::string_view CharsetInTag(std::string_view tag) {
   for (std::size_t at = tag.find("charset"); at != std::string_view::npos;
        at = tag.find("charset", at + 1)) {
     std::size_t i = at + 7;
-    while (i < tag.size() && IsSpace(tag[i])) ++i;
+    while (i < tag.size() && IsMarkupBlank(tag[i])) ++i;
     if (i == tag.size() || tag[i] != '=') continue;
     ++i;
-    while (i < tag.size() && IsSpace(tag[i])) ++i;
+    while (i < tag.size() && IsMarkupBlank(tag[i])) ++i;
     if (i < tag.size() && (tag[i] == '"' || tag[i] == '\'')) ++i;
     const std::size_t start = i;
     while (i < tag.size() && tag[i] != '"' && tag[i] != '\'' && tag[i] != ';' && tag[i] != '/' &&
-           !IsSpace(tag[i])) {
+           !IsMarkupBlank(tag[i])) {
       ++i;
     }
     if (i > start) return tag.substr(start, i - start);
@@ -86,9 +82,9 @@ std::string_view CharsetInTag(std::string_view tag) {
 }  // namespace
 
 ByteOrderMark ByteOrderMarkOf(std::string_view bytes) {
-  if (bytes.starts_with("\xEF\xBB\xBF")) return {"UTF-8", 3};
-  if (bytes.starts_with("\xFE\xFF")) return {"UTF-16BE", 2};
-  if (bytes.starts_with("\xFF\xFE")) return {"UTF-16LE", 2};
+  if (bytes.starts_with("\xEF\xBB\xBF")) return {"utf-8", 3};
+  if (bytes.starts_with("\xFE\xFF")) return {"utf-16be", 2};
+  if (bytes.starts_with("\xFF\xFE")) return {"utf-16le", 2};
   return {};
 }
 
@@ -96,7 +92,7 @@ std::string DeclaredCharset(std::string_view bytes) {
   const std::string head = Lowered(bytes.substr(0, kDeclarationReach));
   for (std::size_t at = head.find("<meta"); at != std::string::npos;
        at = head.find("<meta", at + 1)) {
-    if (at + 5 < head.size() && !IsSpace(head[at + 5]) && head[at + 5] != '/') continue;
+    if (at + 5 < head.size() && !IsMarkupBlank(head[at + 5]) && head[at + 5] != '/') continue;
     const std::size_t end = head.find('>', at);
     if (end == std::string::npos) break;
     const std::string_view label = CharsetInTag(std::string_view(head).substr(at, end - at));

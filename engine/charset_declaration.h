@@ -2,6 +2,7 @@
 
 // What a document says of its own encoding: a byte-order mark, or a charset named
 // by a <meta> element near its start, mapped onto the name that iconv knows it by.
+// Encodings are named in lower case throughout (iconv ignores the case).
 #include <cstddef>
 #include <string>
 #include <string_view>

@@ -2,10 +2,10 @@
 
 #include <iconv.h>
 
+#include <array>
 #include <cerrno>
 #include <memory>
 
-#include "engine/ascii.h"
 #include "engine/charset_declaration.h"
 #include "engine/utf8_text.h"
 
@@ -18,30 +18,23 @@ struct IconvCloser {
 };
 using IconvHandle = std::unique_ptr<void, IconvCloser>;
 
-IconvHandle OpenDecoder(const std::string& encoding) {
-  const iconv_t cd = iconv_open("UTF-8", encoding.c_str());
+IconvHandle OpenDecoder(std::string_view encoding) {
+  const iconv_t cd = iconv_open("utf-8", std::string(encoding).c_str());
   if (cd == reinterpret_cast<iconv_t>(-1)) return nullptr;
   return IconvHandle(cd);
-}
-
-bool IsUtf8Name(std::string_view name) {
-  return name.size() == 5 && LowerAscii(name[0]) == 'u' && LowerAscii(name[1]) == 't' &&
-         LowerAscii(name[2]) == 'f' && name[3] == '-' && name[4] == '8';
 }
 
 // The bytes that one character takes at least: a unit that an invalid sequence is
 // skipped by, so that the text after it stays aligned.
 std::size_t UnitOf(std::string_view encoding) {
-  std::string upper(encoding);
-  for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
-  if (upper.starts_with("UTF-32") || upper.starts_with("UCS-4")) return 4;
-  if (upper.starts_with("UTF-16") || upper.starts_with("UCS-2")) return 2;
+  if (encoding.starts_with("utf-32") || encoding.starts_with("ucs-4")) return 4;
+  if (encoding.starts_with("utf-16") || encoding.starts_with("ucs-2")) return 2;
   return 1;
 }
 
 }  // namespace
 
-bool DecodeWithIconv(std::string_view bytes, const std::string& encoding, std::string& out) {
+bool DecodeWithIconv(std::string_view bytes, std::string_view encoding, std::string& out) {
   const IconvHandle decoder = OpenDecoder(encoding);
   if (!decoder) return false;
   const auto cd = static_cast<iconv_t>(decoder.get());
@@ -85,21 +78,38 @@ std::string_view DecodeDocument(std::string_view bytes, bool known_utf8, Decodin
     encoding = mark.encoding;
     bytes.remove_prefix(mark.size);
   } else if (known_utf8) {
-    encoding = "UTF-8";
+    encoding = kUtf8;
   } else {
     encoding = EncodingForLabel(DeclaredCharset(bytes));
   }
-  if (!encoding.empty() && !IsUtf8Name(encoding)) {
+  if (!encoding.empty() && encoding != kUtf8) {
     if (DecodeWithIconv(bytes, encoding, buffers.decoded)) {
       return CleanUtf8(buffers.decoded, buffers.cleaned);
     }
     encoding.clear();  // one that iconv does not know counts as none declared
   }
-  if (encoding.empty() && !IsValidUtf8(bytes) &&
-      DecodeWithIconv(bytes, "WINDOWS-1252", buffers.decoded)) {
+  // Undeclared bytes are UTF-8 when the cleaning meets no ill-formed sequence.
+  bool ill_formed = false;
+  const std::string_view cleaned =
+      CleanUtf8(bytes, buffers.cleaned, encoding.empty() ? &ill_formed : nullptr);
+  if (ill_formed && DecodeWithIconv(bytes, kWindows1252, buffers.decoded)) {
     return CleanUtf8(buffers.decoded, buffers.cleaned);
   }
-  return CleanUtf8(bytes, buffers.cleaned);
+  return cleaned;
+}
+
+std::string_view Windows1252Character(unsigned char byte) {
+  static const std::array<std::string, 256> kCharacters = [] {
+    std::array<std::string, 256> characters;
+    for (std::size_t b = 0; b < characters.size(); ++b) {
+      const char c = static_cast<char>(b);
+      if (!DecodeWithIconv({&c, 1}, kWindows1252, characters[b])) {
+        characters[b] = kReplacementCharacter;
+      }
+    }
+    return characters;
+  }();
+  return kCharacters[byte];
 }
 
 }  // namespace plaindoc

@@ -9,6 +9,10 @@
 
 namespace plaindoc {
 
+// The encodings that the text mode names itself, in lower case as all of its names.
+inline constexpr std::string_view kUtf8 = "utf-8";
+inline constexpr std::string_view kWindows1252 = "windows-1252";
+
 // The buffers that decoding reuses from one document to the next.
 struct DecodingBuffers {
   std::string decoded;
@@ -23,6 +27,10 @@ std::string_view DecodeDocument(std::string_view bytes, bool known_utf8, Decodin
 // `bytes` decoded from `encoding` (an iconv name) into UTF-8 in `out`, each
 // sequence that is not valid in it made U+FFFD. False, with `out` untouched, when
 // iconv does not know the encoding.
-bool DecodeWithIconv(std::string_view bytes, const std::string& encoding, std::string& out);
+bool DecodeWithIconv(std::string_view bytes, std::string_view encoding, std::string& out);
+
+// The UTF-8 form of `byte` read as Windows-1252 (U+FFFD for the bytes it leaves
+// undefined), worked out by iconv once for all bytes.
+std::string_view Windows1252Character(unsigned char byte);
 
 }  // namespace plaindoc

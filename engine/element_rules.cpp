@@ -20,10 +20,6 @@ static_assert(std::ranges::all_of(kElementRules, [](const ElementRule& rule) {
   return rule.name.size() <= kLongestElementName;
 }));
 
-bool EndsElementName(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '/' || c == '>';
-}
-
 const ElementRule* FindElementRule(std::string_view name) {
   const auto rule = std::ranges::lower_bound(kElementRules, name, {}, &ElementRule::name);
   return rule != kElementRules.end() && rule->name == name ? &*rule : nullptr;
@@ -85,9 +81,7 @@ const ElementRule* FindPackedRule(std::uint64_t head, std::size_t room) {
 // byte that ends a name or by the end of the data.
 bool NameAt(const char* data, Pos at, Pos size, std::string_view name) {
   if (at + static_cast<Pos>(name.size()) > size) return false;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    if (LowerAscii(data[at + static_cast<Pos>(i)]) != name[i]) return false;
-  }
+  if (!EqualIgnoringCase({data + at, name.size()}, name)) return false;
   const Pos after = at + static_cast<Pos>(name.size());
   return after == size || EndsElementName(data[after]);
 }
@@ -96,10 +90,7 @@ bool NameAt(const char* data, Pos at, Pos size, std::string_view name) {
 // aside.
 bool OpensValue(const char* data, Pos from, Pos q) {
   Pos i = q - 1;
-  while (i >= from && (data[i] == ' ' || data[i] == '\t' || data[i] == '\n' || data[i] == '\r' ||
-                       data[i] == '\f')) {
-    --i;
-  }
+  while (i >= from && IsMarkupBlank(data[i])) --i;
   return i >= from && data[i] == '=';
 }
 

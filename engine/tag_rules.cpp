@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/ascii.h"
 #include "engine/byte_words.h"
 #include "engine/converter.h"
 #include "engine/tag_table.h"
@@ -67,8 +68,7 @@ static_assert(std::all_of(kTagRules.begin(), kTagRules.end(), [](const TagRule& 
 // prefix (links) stay prefixes.
 bool MatchesWholeName(std::string_view TagText, std::string_view prefix) {
   if (prefix.find(' ') != std::string_view::npos || TagText.size() == prefix.size()) return true;
-  const char next = TagText[prefix.size()];
-  return next == ' ' || next == '\t' || next == '\f' || next == '/';
+  return EndsElementName(TagText[prefix.size()]);
 }
 
 }  // namespace

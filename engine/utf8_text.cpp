@@ -101,7 +101,7 @@ bool IsValidUtf8(std::string_view bytes) {
   return true;
 }
 
-std::string_view CleanUtf8(std::string_view text, std::string& out) {
+std::string_view CleanUtf8(std::string_view text, std::string& out, bool* ill_formed) {
   // Most text needs nothing: it is only copied from the first byte that does.
   bool copying = false;
   std::size_t kept = 0;  // text[0..kept) is in out, or needs no change
@@ -114,6 +114,7 @@ std::string_view CleanUtf8(std::string_view text, std::string& out) {
       i += static_cast<std::size_t>(length);
       continue;
     }
+    if (length < 0 && ill_formed != nullptr) *ill_formed = true;
     if (!copying) {
       out.clear();
       out.reserve(text.size() + text.size() / 8);
