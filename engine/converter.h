@@ -116,9 +116,8 @@ class Converter {
   void WriteCurrentLine();
   // Drops the front of CurrentLine so that `rest`, a suffix of it, remains.
   void KeepRemainder(std::string_view rest);
-  // WriteThisLine of the UTF-8 mode: columns, and cuts between grapheme clusters.
-  std::string_view WriteThisLineInColumns(std::string_view text);
-  // Writes the line that `fit` found in `text` for the line length `length`.
+  // Writes the line that `fit` found in `text` (in bytes, or display columns in the
+  // UTF-8 mode) for the line length `length`; returns the rest.
   std::string_view WriteFittedLine(std::string_view text, const ColumnFit& fit, std::size_t length);
 
   // Tag rule actions.
