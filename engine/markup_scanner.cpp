@@ -165,6 +165,10 @@ void Converter::ScanDocument(std::int32_t size) {
     if (host_.CancelRequested()) break;
     threshold = ScannedPosition(host_.ProgressThreshold());
   }
+  // Bytes that decode to nothing (a byte-order mark alone) are still taken whole.
+  if (size_ == 0 && input_size_ > 0 && input_size_ + 1 >= host_.ProgressThreshold()) {
+    host_.ProgressStep(input_size_ + 1);
+  }
   FlushCurrentLine();
 }
 

@@ -212,6 +212,11 @@ TEST(TextModeTest, ReportsProgressInTheFilesBytes) {
   ASSERT_FALSE(host.progress.empty());
   EXPECT_EQ(host.progress.back(), 1001);
   EXPECT_TRUE(std::is_sorted(host.progress.begin(), host.progress.end()));
+  // A byte-order mark alone decodes to nothing, and is still taken whole.
+  host.progress.clear();
+  converter.ScanDocument(converter.Load("\xEF\xBB\xBF"));
+  EXPECT_EQ(host.progress, std::vector<std::int32_t>{4});
+  EXPECT_TRUE(converter.Lines().empty());
 }
 
 }  // namespace
