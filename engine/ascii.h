@@ -23,6 +23,11 @@ constexpr bool IsMarkupBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
 }
 
+// Whether `c` is a letter A to Z or a to z: only these start a tag's name.
+constexpr bool IsAsciiLetter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
 // The bytes that end an element's name in a tag.
 constexpr bool EndsElementName(char c) {
   return IsMarkupBlank(c) || c == '/' || c == '>';

@@ -1,10 +1,11 @@
 // Replaces character references by single Latin-1 bytes. A reference is "&", a
 // name of at most 7 bytes and ";" within 8 bytes of the "&"; a stray "&" stays
 // when a blank follows or it is doubled, and is dropped otherwise. The UTF-8 mode
-// has a twin: every name of HTML and any Unicode value, written in UTF-8.
+// reads them as HTML does: every name of HTML and any Unicode value, in UTF-8.
 #include <algorithm>
 
 #include "engine/ascii.h"
+#include "engine/character_references.h"
 #include "engine/converter.h"
 #include "engine/document_decoding.h"
 #include "engine/html_entities.h"
@@ -18,12 +19,6 @@ namespace {
 
 constexpr Pos kLongestReach = 8;  // the ";" may stand at most this far after the "&"
 
-// The UTF-8 mode's reach: the longest name of HTML with its ";".
-constexpr Pos kLongestTextReach =
-    static_cast<Pos>(std::ranges::max(kHtmlEntities, {}, [](const HtmlEntity& e) {
-                       return e.name.size();
-                     }).name.size());
-
 constexpr char32_t kReplacement = 0xFFFD;
 
 bool IsBlank(char c) {
@@ -36,43 +31,74 @@ std::optional<std::int32_t> ParseHexReference(std::string_view text) {
   return ParseHexDigits(text.substr(1));
 }
 
-// The digits of a numeric reference's value, decimal or after "x" or "X"
-// hexadecimal, as browsers read them: values beyond U+10FFFF (however many digits)
-// give U+FFFD. Nothing when the text is not such a number.
-std::optional<char32_t> ParseCodePoint(std::string_view text) {
-  int base = 10;
-  if (!text.empty() && (text.front() == 'x' || text.front() == 'X')) {
-    base = 16;
-    text.remove_prefix(1);
-  }
-  if (text.empty()) return std::nullopt;
-  char32_t value = 0;
-  for (const char c : text) {
-    int digit;
-    if (c >= '0' && c <= '9') {
-      digit = c - '0';
-    } else if (base == 16 && LowerAscii(c) >= 'a' && LowerAscii(c) <= 'f') {
-      digit = LowerAscii(c) - 'a' + 10;
-    } else {
-      return std::nullopt;
-    }
-    value = std::min<char32_t>(value * base + digit, 0x110000);
-  }
-  return value;
-}
-
 // What browsers make of a numeric reference's value: U+FFFD for 0, a surrogate or
-// a value beyond U+10FFFF (AppendCodePoint gives 0x80..0x9F Windows-1252's
-// characters).
+// a value beyond U+10FFFF.
 char32_t BrowserCodePoint(char32_t value) {
   if (value == 0 || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF) return kReplacement;
   return value;
 }
 
-const HtmlEntity* FindEntity(std::string_view name_with_semicolon) {
-  const auto entity =
-      std::ranges::lower_bound(kHtmlEntities, name_with_semicolon, {}, &HtmlEntity::name);
-  return entity != kHtmlEntities.end() && entity->name == name_with_semicolon ? &*entity : nullptr;
+const HtmlEntity* FindEntity(std::string_view name) {
+  const auto entity = std::ranges::lower_bound(kHtmlEntities, name, {}, &HtmlEntity::name);
+  return entity != kHtmlEntities.end() && entity->name == name ? &*entity : nullptr;
+}
+
+// The longest name of the table without its ";".
+constexpr std::size_t kLongestName = std::ranges::max(kHtmlEntities, {}, [](const HtmlEntity& e) {
+                                       return e.name.size();
+                                     }).name.size();
+
+// The longest legacy name, one that needs no ";".
+constexpr std::size_t kLongestLegacyName = [] {
+  std::size_t longest = 0;
+  for (const HtmlEntity& e : kHtmlEntities) {
+    if (!e.name.ends_with(';')) longest = std::max(longest, e.name.size());
+  }
+  return longest;
+}();
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+bool IsAlphanumeric(char c) {
+  return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+int HexDigit(char c) {
+  if (IsDigit(c)) return c - '0';
+  const char lower = LowerAscii(c);
+  return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
+}
+
+// What a code point from a reference is written as: controls the text mode does
+// not write (all but tab, LF, FF and CR) as U+FFFD, 0x80..0x9F as Windows-1252 has
+// them.
+void AppendReferenceCodePoint(char32_t cp, std::string& out) {
+  if (cp >= 0x80 && cp <= 0x9F) {
+    out += Windows1252Character(static_cast<unsigned char>(cp));
+  } else if ((cp < 0x20 && cp != '\t' && cp != '\n' && cp != '\f' && cp != '\r') || cp == 0x7F) {
+    out += kReplacementCharacter;
+  } else {
+    AppendUtf8(cp, out);
+  }
+}
+
+std::size_t ReadNumericReference(std::string_view text, std::string& out) {
+  std::size_t at = 2;  // past "&#"
+  const bool hex = at < text.size() && (text[at] == 'x' || text[at] == 'X');
+  if (hex) ++at;
+  const std::size_t digits = at;
+  char32_t value = 0;
+  for (; at < text.size(); ++at) {
+    const int digit = hex ? HexDigit(text[at]) : (IsDigit(text[at]) ? text[at] - '0' : -1);
+    if (digit < 0) break;
+    value = std::min<char32_t>(value * (hex ? 16 : 10) + static_cast<char32_t>(digit), 0x110000);
+  }
+  if (at == digits) return 0;  // "&#" and "&#x" without digits stay as written
+  if (at < text.size() && text[at] == ';') ++at;
+  AppendReferenceCodePoint(BrowserCodePoint(value), out);
+  return at;
 }
 
 }  // namespace
@@ -124,49 +150,64 @@ void Converter::AppendNumericReference(std::string_view text) {
   if (byte == ' ') state_.LastWasSpace = true;
 }
 
-// A name that is not one of HTML's, or a number that is not one, stays as text, as
-// browsers show it; with no ";" in reach, the "&" is dropped as in the 8-bit mode.
-Pos Converter::ApplyTextReferenceRules(Pos p) {
-  if (const Pos stray = StrayAmpersand(p); stray >= 0) return stray;
-  ConversionState& s = state_;
-  const char* data = data_;
-  Pos x = p + 1;
-  while (x < size_ && data[x] != ';' && x - p < kLongestTextReach) ++x;
-  if (x >= size_ || data[x] != ';') return p;
-
-  s.LastWasSpace = false;
-  const std::string_view name(data + p + 1, x - p - 1);
-  if (name.starts_with('#')) {
-    if (const std::optional<char32_t> value = ParseCodePoint(name.substr(1))) {
-      AppendCodePoint(BrowserCodePoint(*value));
-      return x;
+std::size_t ReadCharacterReference(std::string_view text, bool in_attribute, std::string& out) {
+  if (text.size() < 2) return 0;
+  if (text[1] == '#') return ReadNumericReference(text, out);
+  std::size_t end = 1;
+  while (end < text.size() && end <= kLongestName && IsAlphanumeric(text[end])) ++end;
+  if (end == 1) return 0;
+  if (end < text.size() && text[end] == ';') {
+    if (const HtmlEntity* entity = FindEntity(text.substr(1, end))) {
+      out += entity->text;
+      return end + 1;
     }
-  } else if (const HtmlEntity* entity = FindEntity({data + p + 1, name.size() + 1})) {
-    if (entity->text == "\n") {
-      AppendCodePoint('\n');
-    } else {
-      s.CurrentLine += entity->text;
-    }
-    return x;
   }
-  s.CurrentLine.push_back('&');
-  return p;
+  // The longest legacy name that the text starts with.
+  for (std::size_t size = std::min(end - 1, kLongestLegacyName); size >= 2; --size) {
+    const HtmlEntity* entity = FindEntity(text.substr(1, size));
+    if (entity == nullptr) continue;
+    const std::size_t after = 1 + size;
+    // Inside an attribute value, "&copy=" and "&copyx" are kept as written.
+    if (in_attribute && after < text.size() &&
+        (text[after] == '=' || IsAlphanumeric(text[after]))) {
+      return 0;
+    }
+    out += entity->text;
+    return after;
+  }
+  return 0;
 }
 
-// Control characters become what the text mode may write: a line break or form
-// feed a collapsed space, any other but tab U+FFFD.
-void Converter::AppendCodePoint(char32_t cp) {
-  std::string& line = state_.CurrentLine;
-  if (cp == ' ' || cp == '\n' || cp == '\r' || cp == '\f') {
-    line.push_back(' ');
-    state_.LastWasSpace = true;
-  } else if (cp >= 0x80 && cp <= 0x9F) {
-    line += Windows1252Character(static_cast<unsigned char>(cp));
-  } else if ((cp < 0x20 && cp != '\t') || cp == 0x7F) {
-    line += kReplacementCharacter;
-  } else {
-    AppendUtf8(cp, line);
+std::string DecodeAttributeValue(std::string_view value) {
+  std::string decoded;
+  for (std::size_t at = 0; at < value.size();) {
+    const std::size_t amp = value.find('&', at);
+    decoded.append(value.substr(at, amp == std::string_view::npos ? amp : amp - at));
+    if (amp == std::string_view::npos) break;
+    const std::size_t taken = ReadCharacterReference(value.substr(amp), true, decoded);
+    if (taken == 0) decoded.push_back('&');
+    at = amp + std::max<std::size_t>(taken, 1);
   }
+  return decoded;
+}
+
+// An "&" that starts no reference stays, and what follows it is read as text.
+Pos Converter::ApplyTextReferenceRules(Pos p) {
+  std::string text;
+  const std::size_t taken =
+      ReadCharacterReference({data_ + p, static_cast<std::size_t>(size_ - p)}, false, text);
+  if (taken == 0) {
+    state_.CurrentLine.push_back('&');
+    state_.LastWasSpace = false;
+    return p;
+  }
+  if (text.size() == 1 && IsMarkupBlank(text[0])) {
+    AppendWhiteSpace(text[0]);
+  } else {
+    state_.CurrentLine += text;
+    state_.LastWasSpace = false;
+  }
+  return p + static_cast<Pos>(taken) - 1;
 }
 
 // An exact match first; only when there is none, a match ignoring letter case.

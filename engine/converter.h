@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/display_columns.h"
 #include "engine/document_decoding.h"
@@ -85,10 +86,21 @@ class Converter {
                        Pos TagEnd);
 
   // Markup scanner.
+  // The steps from the start of the data until its end or a cancel.
+  template <TextMode kMode>
+  void TakeSteps();
   Pos TakeStep(Pos p);
   // Takes the plain bytes and blanks from p on as their own steps would, up to the
   // next tag or reference or `end`; returns the last position taken.
+  template <TextMode kMode>
   Pos TakeTextRun(Pos p, Pos end);
+  // The UTF-8 mode's "<" that starts no start or end tag: text, a comment or a
+  // bogus comment as HTML reads them. The last position taken, or -1 for a tag.
+  Pos MarkupOtherThanTag(Pos p);
+  Pos BogusCommentEnd(Pos from) const;
+  // The UTF-8 mode's white space from a reference or a tab: collapsed, or in a
+  // preformatted block kept, a tab up to the next multiple of 8 columns.
+  void AppendWhiteSpace(char c);
   Pos CollectTag(Pos p);
   template <TextMode kMode>
   Pos CollectTagIn(Pos p);
@@ -138,14 +150,22 @@ class Converter {
 
   // Link rendering helpers.
   Pos FindLinkEnd(Pos from);
+  Pos RenderTextLink(std::string_view RawTagText, Pos TagEnd);
+  bool LabelRepeatsTarget() const;
   Pos EndLinkLabel(Pos p);
+
+  // The UTF-8 mode's emphasis mark of a tag; left out, with its partner, where it
+  // would stand inside a word.
+  void AppendEmphasis(std::string_view mark, std::string_view TagText, Pos TagEnd);
+  bool WordBefore() const;
+  bool WordAt(Pos p) const;
+  bool WordAfterEndTag(std::string_view name, Pos from) const;
 
   // Character reference helpers.
   void AppendNumericReference(std::string_view text);
   void AppendNamedReference(std::string_view name);
   // The UTF-8 mode's twin of ApplyReferenceRules: every HTML reference.
   Pos ApplyTextReferenceRules(Pos p);
-  void AppendCodePoint(char32_t cp);
   // The "&" rules that both modes share; -1 when the "&" may start a reference.
   Pos StrayAmpersand(Pos p);
 
@@ -183,6 +203,13 @@ class Converter {
   // tag stands (-1 for none) and the target it shows.
   Pos link_label_end_ = -1;
   std::string link_shown_;
+  // Where its label began: CurrentLine's size and the count of lines then.
+  std::size_t link_label_start_ = 0;
+  std::size_t link_label_lines_ = 0;
+
+  // The UTF-8 mode's open emphasis elements, innermost last: whether each one's
+  // mark was written, so that its end tag does the same.
+  std::vector<bool> emphasis_kept_;
 };
 
 }  // namespace plaindoc

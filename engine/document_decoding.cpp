@@ -80,7 +80,11 @@ std::string_view DecodeDocument(std::string_view bytes, bool known_utf8, Decodin
   } else if (known_utf8) {
     encoding = kUtf8;
   } else {
-    encoding = EncodingForLabel(DeclaredCharset(bytes));
+    encoding = DeclaredEncoding(bytes);
+  }
+  if (encoding == kReplacementEncoding) {
+    // Labels of encodings that could hide markup from a reader: nothing is decoded.
+    return bytes.empty() ? bytes : kReplacementCharacter;
   }
   if (!encoding.empty() && encoding != kUtf8) {
     if (DecodeWithIconv(bytes, encoding, buffers.decoded)) {

@@ -2,10 +2,14 @@
 // brackets, consuming start tag, label and end tag in one step; in the UTF-8 mode
 // the label is converted as text and the end tag adds the target. Other links are
 // left to the ordinary conversion.
+#include <algorithm>
 #include <cstring>
 
+#include "engine/ascii.h"
+#include "engine/character_references.h"
 #include "engine/converter.h"
 #include "engine/link_schemes.h"
+#include "engine/tag_attributes.h"
 
 namespace plaindoc {
 
@@ -21,11 +25,46 @@ std::string_view QuotedTarget(std::string_view tag_text, std::size_t* start) {
   return tag_text.substr(open + 1, close - open - 1);
 }
 
-const LinkScheme* MatchScheme(std::string_view target) {
-  for (const LinkScheme& scheme : kLinkSchemes) {
+template <std::size_t kSize>
+const LinkScheme* MatchScheme(std::string_view target,
+                              const std::array<LinkScheme, kSize>& schemes = kLinkSchemes) {
+  for (const LinkScheme& scheme : schemes) {
     if (target.starts_with(scheme.prefix)) return &scheme;
   }
   return nullptr;
+}
+
+// A target as a browser takes it from its attribute: blanks around it dropped,
+// tabs and line ends inside it too.
+std::string CleanTarget(std::string_view value) {
+  std::string target;
+  for (const char c : value) {
+    if (c != '\t' && c != '\n' && c != '\r') target.push_back(c);
+  }
+  const std::size_t first = target.find_first_not_of(" \f");
+  if (first == std::string::npos) return {};
+  target.erase(0, first);
+  target.erase(target.find_last_not_of(" \f") + 1);
+  return target;
+}
+
+// A label or target reduced to what a reader compares: no blanks, lower case, no
+// scheme with its "//", no "/" at the end.
+std::string Compared(std::string_view text) {
+  std::string reduced;
+  for (const char c : text) {
+    if (!IsMarkupBlank(c)) reduced.push_back(LowerAscii(c));
+  }
+  const std::size_t colon = reduced.find(':');
+  if (colon != std::string::npos && colon > 0 &&
+      std::all_of(reduced.begin(), reduced.begin() + static_cast<std::ptrdiff_t>(colon),
+                  [](char c) { return IsAsciiLetter(c); })) {
+    std::size_t from = colon + 1;
+    while (from < reduced.size() && reduced[from] == '/') ++from;
+    reduced.erase(0, from);
+  }
+  while (reduced.ends_with('/')) reduced.pop_back();
+  return reduced;
 }
 
 std::string_view Shown(std::string_view target, const LinkScheme& scheme) {
@@ -48,7 +87,7 @@ std::string_view Shown(std::string_view target, const LinkScheme& scheme) {
 Pos Converter::RenderLink(std::string_view TagText, std::string_view RawTagText, Pos TagEnd) {
   std::size_t start = 0;
   const std::string_view target = QuotedTarget(TagText, &start);
-  const LinkScheme* scheme = MatchScheme(target);
+  const LinkScheme* scheme = MatchScheme(target, kLinkSchemes);
   if (scheme == nullptr) return TagEnd;
   const Pos end_tag = FindLinkEnd(TagEnd + 1);
   // Without an end tag in the data the link is ignored like an unaccepted one, so
@@ -71,14 +110,56 @@ Pos Converter::RenderLink(std::string_view TagText, std::string_view RawTagText,
   return end_tag + 3;
 }
 
-// The UTF-8 mode's end of a rendered link: the target in brackets after the label.
-// The end tag is consumed up to its ">", so that no character after it is cut.
+// The UTF-8 mode's link: the href attribute wherever it stands, its references
+// decoded, and every scheme of kTextLinkSchemes. The label is converted like any
+// text; its end tag adds the target.
+Pos Converter::RenderTextLink(std::string_view RawTagText, Pos TagEnd) {
+  bool found = false;
+  const std::string target =
+      CleanTarget(DecodeAttributeValue(AttributeValue(RawTagText, "href", found)));
+  if (!found) return TagEnd;
+  std::string lowered(target.substr(0, 8));
+  std::ranges::transform(lowered, lowered.begin(), LowerAscii);
+  const LinkScheme* scheme = MatchScheme(lowered, kTextLinkSchemes);
+  if (scheme == nullptr) return TagEnd;
+  const Pos end_tag = FindLinkEnd(TagEnd + 1);
+  if (end_tag < 0) return TagEnd;
+  link_label_end_ = end_tag;
+  link_shown_.assign(Shown(target, *scheme));
+  link_label_start_ = state_.CurrentLine.size();
+  link_label_lines_ = output_lines_.size();
+  return TagEnd;
+}
+
+// Whether the label converted since the link began says what the target says:
+// the text CurrentLine gained, with the lines written meanwhile.
+bool Converter::LabelRepeatsTarget() const {
+  const std::string& line = state_.CurrentLine;
+  std::string label;
+  if (output_lines_.size() == link_label_lines_) {
+    label = line.substr(std::min(link_label_start_, line.size()));
+  } else {
+    const std::string_view first = output_lines_[link_label_lines_];
+    label = first.substr(std::min(link_label_start_, first.size()));
+    for (std::size_t i = link_label_lines_ + 1; i < output_lines_.size(); ++i) {
+      label += output_lines_[i];
+    }
+    label += line;
+  }
+  return Compared(label) == Compared(link_shown_);
+}
+
+// The UTF-8 mode's end of a rendered link: the target in brackets after the label,
+// unless the label repeats it. The end tag is consumed up to its ">", so that no
+// character after it is cut.
 Pos Converter::EndLinkLabel(Pos p) {
   std::string& line = state_.CurrentLine;
-  line += line.ends_with(' ') ? "[" : " [";
-  line += link_shown_;
-  line += "] ";
-  state_.LastWasSpace = true;
+  if (!LabelRepeatsTarget()) {
+    line += line.ends_with(' ') ? "[" : " [";
+    line += link_shown_;
+    line += "] ";
+    state_.LastWasSpace = true;
+  }
   link_label_end_ = -1;
   const Pos end = FindTagEnd(p + 2);
   return end < 0 ? size_ - 1 : end;
@@ -97,7 +178,8 @@ Pos Converter::FindLinkEnd(Pos from) {
     const void* found = std::memchr(data + c, '<', static_cast<std::size_t>(size_ - 2 - c));
     if (found == nullptr) break;
     c = static_cast<Pos>(static_cast<const char*>(found) - data);
-    if (data[c + 1] == '/' && (data[c + 2] == 'a' || data[c + 2] == 'A')) {
+    if (data[c + 1] == '/' && (data[c + 2] == 'a' || data[c + 2] == 'A') &&
+        (!InTextMode() || c + 3 == size_ || EndsElementName(data[c + 3]))) {
       link_end_ = c;
       break;
     }

@@ -27,6 +27,26 @@ inline constexpr std::array<LinkScheme, 6> kLinkSchemes = {{
     {"telnet:", ShownTarget::kWhole},
     {"news:",   ShownTarget::kAfterSchemeUnless},
 }};
+
+// The UTF-8 mode's schemes: those above and the ones that pages link to today.
+inline constexpr std::array<LinkScheme, 16> kTextLinkSchemes = {{
+    {"http:",   ShownTarget::kWhole},
+    {"https:",  ShownTarget::kWhole},
+    {"ftp:",    ShownTarget::kWhole},
+    {"ftps:",   ShownTarget::kWhole},
+    {"sftp:",   ShownTarget::kWhole},
+    {"mailto:", ShownTarget::kAfterScheme},
+    {"news:",   ShownTarget::kAfterSchemeUnless},
+    {"nntp:",   ShownTarget::kWhole},
+    {"gopher:", ShownTarget::kWhole},
+    {"telnet:", ShownTarget::kWhole},
+    {"irc:",    ShownTarget::kWhole},
+    {"ircs:",   ShownTarget::kWhole},
+    {"git:",    ShownTarget::kWhole},
+    {"ssh:",    ShownTarget::kWhole},
+    {"tel:",    ShownTarget::kAfterScheme},
+    {"xmpp:",   ShownTarget::kAfterScheme},
+}};
 // clang-format on
 
 }  // namespace plaindoc

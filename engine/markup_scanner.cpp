@@ -29,16 +29,28 @@ bool IsLineBreak(char c) {
 // collapse, markup starts a tag or a reference.
 enum class ByteClass : std::uint8_t { kPlain, kBlank, kMarkup };
 
-constexpr std::array<ByteClass, 256> kByteClass = [] {
+// In the UTF-8 mode a tab is white space too.
+constexpr std::array<ByteClass, 256> ByteClasses(bool tabs) {
   std::array<ByteClass, 256> classes{};
   classes.fill(ByteClass::kPlain);
   for (unsigned char c : {' ', '\r', '\n'}) classes[c] = ByteClass::kBlank;
+  if (tabs) classes['\t'] = ByteClass::kBlank;
   for (unsigned char c : {'<', '&'}) classes[c] = ByteClass::kMarkup;
   return classes;
-}();
+}
 
+constexpr std::array<ByteClass, 256> kByteClass = ByteClasses(false);
+constexpr std::array<ByteClass, 256> kTextByteClass = ByteClasses(true);
+
+template <TextMode kMode = TextMode::kEightBit>
 ByteClass ClassOf(char c) {
-  return kByteClass[static_cast<unsigned char>(c)];
+  return (kMode == TextMode::kUtf8 ? kTextByteClass : kByteClass)[static_cast<unsigned char>(c)];
+}
+
+// Blanks other than the space that end a stretch: line ends, and tabs in the UTF-8 mode.
+template <TextMode kMode>
+bool IsOtherBlank(char c) {
+  return IsLineBreak(c) || (kMode == TextMode::kUtf8 && c == '\t');
 }
 
 // Copies `raw` into `out` with each run of CR and LF bytes made one space, until
@@ -58,14 +70,17 @@ std::string_view CollapseLineBreaks(std::string_view raw, std::size_t limit, std
 }
 
 // The first position from `from` (> 0) on, before `end`, that ends a stretch of
-// text appended as it stands: a tag, a reference, a line end, or outside a
-// preformatted block a space right after a space. `end` when there is none.
+// text appended as it stands: a tag, a reference, a line end (or in the UTF-8 mode
+// a tab), or outside a preformatted block a space right after a space. `end` when
+// there is none.
+template <TextMode kMode>
 Pos StretchEnd(const char* data, Pos from, Pos end, bool in_pre) {
   Pos e = from;
   for (; e + kWord <= end; e += kWord) {
     const std::uint64_t word = LoadWord(data + e);
     std::uint64_t stop = BytesEqual(word, '<') | BytesEqual(word, '&') | BytesEqual(word, kCR) |
                          BytesEqual(word, kLF);
+    if constexpr (kMode == TextMode::kUtf8) stop |= BytesEqual(word, '\t');
     if (!in_pre) {
       const std::uint64_t spaces = BytesEqual(word, ' ');
       stop |= spaces & ((spaces << 8) | (data[e - 1] == ' ' ? 0x80 : 0));
@@ -74,7 +89,7 @@ Pos StretchEnd(const char* data, Pos from, Pos end, bool in_pre) {
   }
   for (; e < end; ++e) {
     const char c = data[e];
-    if (ClassOf(c) == ByteClass::kMarkup || IsLineBreak(c) ||
+    if (ClassOf(c) == ByteClass::kMarkup || IsOtherBlank<kMode>(c) ||
         (c == ' ' && !in_pre && data[e - 1] == ' ')) {
       return e;
     }
@@ -82,17 +97,19 @@ Pos StretchEnd(const char* data, Pos from, Pos end, bool in_pre) {
   return end;
 }
 
-// The first position from `from` on, before `end`, that is not a space, CR or LF;
-// `end` when there is none.
+// The first position from `from` on, before `end`, that is not a space, CR or LF
+// (or in the UTF-8 mode a tab); `end` when there is none.
+template <TextMode kMode>
 Pos BlanksEnd(const char* data, Pos from, Pos end) {
   Pos e = from;
   for (; e + kWord <= end; e += kWord) {
     const std::uint64_t word = LoadWord(data + e);
-    const std::uint64_t others =
-        Unmarked(BytesEqual(word, ' ') | BytesEqual(word, kCR) | BytesEqual(word, kLF));
+    std::uint64_t blanks = BytesEqual(word, ' ') | BytesEqual(word, kCR) | BytesEqual(word, kLF);
+    if constexpr (kMode == TextMode::kUtf8) blanks |= BytesEqual(word, '\t');
+    const std::uint64_t others = Unmarked(blanks);
     if (others != 0) return e + static_cast<Pos>(FirstMarked(others));
   }
-  while (e < end && ClassOf(data[e]) == ByteClass::kBlank) ++e;
+  while (e < end && ClassOf<kMode>(data[e]) == ByteClass::kBlank) ++e;
   return e;
 }
 
@@ -116,6 +133,7 @@ void Converter::Reset() {
   link_search_from_ = -1;
   link_end_ = -1;
   link_label_end_ = -1;
+  emphasis_kept_.clear();
 }
 
 std::int32_t Converter::Load(std::string_view data) {
@@ -136,6 +154,21 @@ void Converter::ScanDocument(std::int32_t size) {
   if (InTextMode()) DecodeInput();
   link_search_from_ = -1;
   link_label_end_ = -1;
+  if (InTextMode()) {
+    TakeSteps<TextMode::kUtf8>();
+  } else {
+    TakeSteps<TextMode::kEightBit>();
+  }
+  // Bytes that decode to nothing (a byte-order mark alone) are still taken whole.
+  if (size_ == 0 && input_size_ > 0 && input_size_ + 1 >= host_.ProgressThreshold()) {
+    host_.ProgressStep(input_size_ + 1);
+  }
+  FlushCurrentLine();
+}
+
+template <TextMode kMode>
+void Converter::TakeSteps() {
+  constexpr bool kText = kMode == TextMode::kUtf8;
   std::int32_t threshold = ScannedPosition(host_.ProgressThreshold());
   Pos p = 0;
   while (p < size_) {
@@ -147,13 +180,13 @@ void Converter::ScanDocument(std::int32_t size) {
     Pos end = std::min(size_, threshold - 1);
     // Decoded text is cut into steps only between characters, so that a line is
     // never measured with half a character at its end.
-    if (InTextMode()) end = CharacterEnd(end);
+    if constexpr (kText) end = CharacterEnd(end);
     const char c = data_[p];
     Pos e;
     if (c == '<') {
       e = CollectTag(p);  // the commonest step of all, taken without the step's switch
     } else if (ClassOf(c) != ByteClass::kMarkup && end > p + 1) {
-      e = TakeTextRun(p, end);
+      e = TakeTextRun<kMode>(p, end);
     } else {
       e = TakeStep(p);
     }
@@ -165,11 +198,6 @@ void Converter::ScanDocument(std::int32_t size) {
     if (host_.CancelRequested()) break;
     threshold = ScannedPosition(host_.ProgressThreshold());
   }
-  // Bytes that decode to nothing (a byte-order mark alone) are still taken whole.
-  if (size_ == 0 && input_size_ > 0 && input_size_ + 1 >= host_.ProgressThreshold()) {
-    host_.ProgressStep(input_size_ + 1);
-  }
-  FlushCurrentLine();
 }
 
 void Converter::DecodeInput() {
@@ -201,8 +229,9 @@ std::int32_t Converter::ScannedPosition(std::int32_t q) const {
 
 // The steps for plain bytes and blanks, taken together: each plain byte appended,
 // each run of blanks outside a preformatted block appended as one space unless one
-// was just written. Stops before a tag, a reference, a line end inside a
-// preformatted block, or `end`.
+// was just written. Stops before a tag, a reference, a line end (or in the UTF-8
+// mode a tab) inside a preformatted block, or `end`.
+template <TextMode kMode>
 Pos Converter::TakeTextRun(Pos p, Pos end) {
   const char* data = data_;
   std::string& line = state_.CurrentLine;
@@ -210,12 +239,12 @@ Pos Converter::TakeTextRun(Pos p, Pos end) {
   Pos e = p;
   while (e < end) {
     const char c = data[e];
-    const ByteClass kind = ClassOf(c);
+    const ByteClass kind = ClassOf<kMode>(c);
     if (kind == ByteClass::kPlain || (c == ' ' && (in_pre || !state_.LastWasSpace))) {
       // A stretch that is appended as it stands: plain bytes, and spaces that are
       // kept (every space in a preformatted block, a single space elsewhere).
       const Pos start = e;
-      e = StretchEnd(data, e + 1, end, in_pre);
+      e = StretchEnd<kMode>(data, e + 1, end, in_pre);
       line.append(data + start, static_cast<std::size_t>(e - start));
       // Spaces in a preformatted block leave the flag alone; plain bytes clear it.
       if (!in_pre) {
@@ -225,15 +254,15 @@ Pos Converter::TakeTextRun(Pos p, Pos end) {
         state_.LastWasSpace = false;
       }
     } else if (kind == ByteClass::kMarkup || in_pre) {
-      break;  // a tag, a reference, or a line end in a preformatted block
+      break;  // a tag, a reference, or a line end or tab in a preformatted block
     } else {
       // More blanks: written as one space unless one was just written.
       if (!state_.LastWasSpace) line.push_back(' ');
       state_.LastWasSpace = true;
-      e = BlanksEnd(data, e + 1, end);
+      e = BlanksEnd<kMode>(data, e + 1, end);
     }
   }
-  // A line end inside a preformatted block at the start is that step itself.
+  // A line end or tab inside a preformatted block at the start is that step itself.
   return e == p ? TakeStep(p) : e - 1;
 }
 
@@ -284,12 +313,32 @@ Pos Converter::TakeStep(Pos p) {
         s.LastWasSpace = true;
       }
       return p;
+    case '\t':
+      if (InTextMode()) {
+        AppendWhiteSpace(c);
+        return p;
+      }
+      [[fallthrough]];
     default: {
       const Pos last = InTextMode() ? CharacterEnd(p + 1) - 1 : p;
       s.CurrentLine.append(data_ + p, static_cast<std::size_t>(last - p + 1));
       s.LastWasSpace = false;
       return last;
     }
+  }
+}
+
+void Converter::AppendWhiteSpace(char c) {
+  ConversionState& s = state_;
+  if (!s.InPre) {
+    if (!s.LastWasSpace) s.CurrentLine.push_back(' ');
+    s.LastWasSpace = true;
+  } else if (c == '\t') {
+    s.CurrentLine.append(8 - DisplayColumns(s.CurrentLine) % 8, ' ');
+  } else if (c == kLF) {
+    FlushCurrentLine();
+  } else {
+    s.CurrentLine.push_back(' ');
   }
 }
 
@@ -319,13 +368,46 @@ Pos Converter::CollectTag(Pos p) {
 }
 
 // One body for both modes, so that the 8-bit mode's tags test the mode once.
+// As HTML's tokenizer reads it: only a letter, or "/" and a letter, after "<"
+// start a tag. "<!--" opens a comment; "</>" is nothing; "<!", "<?" and "</" with
+// anything else open a bogus comment up to the next ">". Any other "<" is text.
+Pos Converter::MarkupOtherThanTag(Pos p) {
+  const char* data = data_;
+  const char next = p + 1 < size_ ? data[p + 1] : '\0';
+  if (IsAsciiLetter(next)) return -1;
+  if (next == '/' && p + 2 < size_) {
+    if (IsAsciiLetter(data[p + 2])) return -1;
+    return data[p + 2] == '>' ? p + 2 : BogusCommentEnd(p + 2);
+  }
+  if (next == '!') {
+    if (p + 3 < size_ && data[p + 2] == '-' && data[p + 3] == '-') return CommentEnd(p);
+    return BogusCommentEnd(p + 2);
+  }
+  if (next == '?') return BogusCommentEnd(p + 2);
+  // Text, and so is "</" at the end of the data.
+  state_.CurrentLine += next == '/' ? "</" : "<";
+  state_.LastWasSpace = false;
+  return next == '/' ? p + 1 : p;
+}
+
+// The ">" that ends a bogus comment whose text starts at `from`; the last position
+// when there is none.
+Pos Converter::BogusCommentEnd(Pos from) const {
+  const Pos end = from < size_ ? FindTagEnd(from) : -1;
+  return end < 0 ? size_ - 1 : end;
+}
+
 template <TextMode kMode>
 Pos Converter::CollectTagIn(Pos p) {
   constexpr bool kText = kMode == TextMode::kUtf8;
   // The byte right after "<" always belongs to the tag, even when it is ">"; the
   // first ">" after it ends the tag.
   const char* data = data_;
-  if (kText && p == link_label_end_) return EndLinkLabel(p);
+  if constexpr (kText) {
+    if (p == link_label_end_) return EndLinkLabel(p);
+    const Pos other = MarkupOtherThanTag(p);
+    if (other >= 0) return other;
+  }
   const Pos tag_end = kText ? FindQuotedTagEnd(p + 2) : FindTagEnd(p + 2);
   // No ">" before the end of the data: the tag is dropped.
   if (tag_end < 0) return size_ - 1;
@@ -351,6 +433,11 @@ Pos Converter::CollectTagIn(Pos p) {
   std::array<char, kWordBytes> lowered;
   StoreWord(lowered.data(), word);
   const std::string_view tag_head(lowered.data(), head.size());
+  if constexpr (kText) {
+    if (tag_head.size() > 1 && tag_head[0] == 'a' && IsMarkupBlank(tag_head[1])) {
+      return RenderTextLink(raw, tag_end);
+    }
+  }
   if (!tag_head.starts_with("a href")) {
     return ApplyTagRulesFor<kMode>(word, tag_head, head, tag_end);
   }

@@ -106,6 +106,10 @@ Pos Converter::ApplyTagAction(const TagRule& rule, std::string_view TagText,
     case TagAction::kNothing:
       break;
     case TagAction::kAppend:
+      if (InTextMode() && (rule.text == "*" || rule.text == "_")) {
+        AppendEmphasis(rule.text, TagText, TagEnd);
+        break;
+      }
       line += rule.text;
       break;
     case TagAction::kOpenHeading:

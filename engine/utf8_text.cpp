@@ -50,6 +50,14 @@ bool IsUnwantedControl(const char* at, int length) {
   return length == 2 && first == 0xC2 && static_cast<unsigned char>(at[1]) < 0xA0;
 }
 
+// What an unwanted sequence becomes: a form feed a space, a NUL nothing (as
+// browsers drop it from text), anything else U+FFFD.
+std::string_view Replacement(const char* at, int length) {
+  if (length == 1 && *at == kFormFeed) return " ";
+  if (length == 1 && *at == 0) return {};
+  return kReplacementCharacter;
+}
+
 // The end of the run of printable ASCII, tabs and line ends from `i` on, found a
 // word at a time.
 std::size_t PlainAsciiEnd(std::string_view text, std::size_t i) {
@@ -121,7 +129,7 @@ std::string_view CleanUtf8(std::string_view text, std::string& out, bool* ill_fo
       copying = true;
     }
     out.append(text.substr(kept, i - kept));
-    out.append(text[i] == kFormFeed ? std::string_view(" ") : kReplacementCharacter);
+    out.append(Replacement(text.data() + i, length));
     i += static_cast<std::size_t>(length > 0 ? length : -length);
     kept = i;
   }

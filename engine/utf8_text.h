@@ -18,8 +18,8 @@ void AppendUtf8(char32_t cp, std::string& out);
 bool IsValidUtf8(std::string_view bytes);
 
 // `text` with each ill-formed sequence (its longest valid-looking start) made
-// U+FFFD, a form feed made a space and every other control character but tab, CR
-// and LF made U+FFFD. Returns `text` itself when it needs no change, else the
+// U+FFFD, a form feed made a space, a NUL dropped and every other control
+// character but tab, CR and LF made U+FFFD. Returns `text` itself when it needs no change, else the
 // repaired text, kept in `out`. Sets `*ill_formed` when it met an ill-formed
 // sequence, so that a caller may tell valid UTF-8 in the same pass.
 std::string_view CleanUtf8(std::string_view text, std::string& out, bool* ill_formed = nullptr);

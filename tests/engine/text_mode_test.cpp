@@ -53,12 +53,15 @@ const TextCase kBlocksAndNames[] = {
     {"a link's label is converted, then its target follows",
      "<a href=\"http://x.org/\"><b>Big</b>\n&amp; more</a> after",
      {"_Big_ & more [http://x.org/] after"}},
-    {"... and its end tag is taken up to its >", "<a href=\"http://x/\">L</a\u00E9 >\u00E9",
+    {"... and its end tag is taken up to its >",
+     "<a href=\"http://x/\">L</a title=\"\u00E9\">\u00E9",
      {"L [http://x/] \u00E9"}},
     {"inline elements add nothing", "A<span class=x>B</span><code>C</code>", {"ABC"}},
     {"rules match whole names: link is no list item", "A<link rel=x>B", {"AB"}},
     {"... button is not bold, param no paragraph", "A<button>B<param>C", {"ABC"}},
-    {"... and the rules' own names still match", "A<b>B</b><p class=x>C<br/>D", {"A_B_", "C", "D"}},
+    {"... and the rules' own names still match",
+     "A <b>B</b><p class=x>C<br/>D",
+     {"A _B_", "C", "D"}},
 };
 
 const TextCase kReferences[] = {
@@ -68,15 +71,15 @@ const TextCase kReferences[] = {
      "&#0;&#xD800;&#x110000;&#99999999999999;",
      {"\uFFFD\uFFFD\uFFFD\uFFFD"}},
     {"0x80..0x9F are Windows-1252's", "&#150;&#x93;&#x81;", {"\u2013\u201C\uFFFD"}},
-    {"control characters become U+FFFD, breaks spaces as &#32; does",
+    {"control characters become U+FFFD, white space collapses",
      "A&#1;B&#10;&#32;C&#9;D",
-     {"A\uFFFDB  C\tD"}},
+     {"A\uFFFDB C D"}},
     {"the longest name", "&CounterClockwiseContourIntegral;", {"\u2233"}},
     {"names are matched in their own case", "&Aacute;&aacute;&AMP;", {"\u00C1\u00E1&"}},
     {"nbsp is the no-break space", "A&nbsp;B", {"A\u00A0B"}},
-    {"unknown names and numbers stay as text", "&bogus; &#x; &#12a;", {"&bogus; &#x; &#12a;"}},
-    {"without ; in reach the & is dropped", "AT&T rocks", {"ATT rocks"}},
-    {"a blank or a second & keeps it", "A & B&&C", {"A & B&C"}},
+    {"unknown names and numbers without digits stay as text",
+     "&bogus; &#x; &#;",
+     {"&bogus; &#x; &#;"}},
 };
 
 void CheckCases(std::span<const TextCase> cases) {
@@ -128,15 +131,17 @@ const DecodingCase kDecodings[] = {
      "a\uFFFDz\uFFFD"},
     {"a charset iconv does not know falls back", "<meta charset=no-such-thing>caf\xE9",
      "caf\u00E9"},
-    {"a meta after 1024 bytes is ignored",
-     "<!--" + std::string(1030, ' ') + "--><meta charset=koi8-r>\xC3\xA4", "\u00E4"},
-    {"control characters become U+FFFD, a form feed a space",
+    {"a meta after 1024 bytes counts inside the head",
+     "<!--" + std::string(1030, ' ') + "--><meta charset=koi8-r>\xC4", "\u0434"},
+    {"... and not after it",
+     "<!--" + std::string(1030, ' ') + "--><body><meta charset=koi8-r>\xC3\xA4", "\u00E4"},
+    {"control characters become U+FFFD, a form feed a space, a NUL nothing",
      std::string("a\0b\x01"
                  "c\x0C"
                  "d\x7F"
                  "e\xC2\x85",
                  11),
-     "a\uFFFDb\uFFFDc d\uFFFDe\uFFFD"},
+     "ab\uFFFDc d\uFFFDe\uFFFD"},
 };
 
 TEST(TextModeTest, DecodesByMarkDeclarationOrContent) {

@@ -1,0 +1,239 @@
+// The UTF-8 mode reads a page as a browser does: what is markup and what is text,
+// what a character reference means, how white space and tabs are laid out, which
+// encoding applies, how links and emphasis show. Each table is written from
+// HTML's own rules, one row per rule or edge.
+#include <gtest/gtest.h>
+
+#include <iconv.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/character_references.h"
+#include "engine/charset_declaration.h"
+#include "engine/display_columns.h"
+#include "test_host.h"
+
+namespace plaindoc::testing {
+namespace {
+
+std::vector<std::string> ConvertText(std::string_view html, int line_length = 79) {
+  TestHost host(line_length);
+  Converter converter(host, {.mode = TextMode::kUtf8});
+  converter.ScanDocument(converter.Load(html));
+  return LinesOf(converter);
+}
+
+struct ReadingCase {
+  const char* what;
+  std::string html;
+  std::vector<std::string> lines;  // at line length 79
+};
+
+void CheckCases(std::span<const ReadingCase> cases) {
+  for (const ReadingCase& c : cases) {
+    EXPECT_TRUE(SameLines(ConvertText(c.html), c.lines)) << c.what << ": " << Visible(c.html);
+  }
+}
+
+TEST(BrowserReading, TellsMarkupFromText) {
+  const ReadingCase cases[] = {
+      {"comparisons", "a <= b; c >= d", {"a <= b; c >= d"}},
+      {"<> and < before a digit", "if (a<>0) x, b<10 OR c=1", {"if (a<>0) x, b<10 OR c=1"}},
+      {"< before a blank or at the end", "a < b <", {"a < b <"}},
+      {"</ at the end", "x </", {"x </"}},
+      {"a letter starts a tag", "a<b>c</b>d", {"acd"}},
+      {"</> is nothing", "a</>b", {"ab"}},
+      {"</ and a non-letter is a bogus comment up to >", "a</ x>b</3>c", {"abc"}},
+      {"<? is a bogus comment", "a<?php echo 1 ?>b", {"ab"}},
+      {"<! without -- is a bogus comment", "<!DOCTYPE html>a<![CDATA[x]]>b", {"ab"}},
+      {"a bogus comment that is never closed runs to the end", "a<?x", {"a"}},
+      {"a tag that is never closed is dropped", "a<span title=x", {"a"}},
+      {"a text < inside a link label", "<a href=\"http://x/\">a<1</a>", {"a<1 [http://x/] "}},
+      {"a < after a letter belongs to the tag name", "<a href=\"http://x/\">a<b</a>c", {"ac"}},
+  };
+  CheckCases(cases);
+}
+
+TEST(BrowserReading, ReadsReferencesAsHtmlDoes) {
+  const ReadingCase cases[] = {
+      {"an & that starts nothing stays", "AT&T and R&D here, && &", {"AT&T and R&D here, && &"}},
+      {"query strings", "/cgi?a=1&b=2", {"/cgi?a=1&b=2"}},
+      {"legacy names without ;", "&copy 2024, &AElig, &amp", {"\u00A9 2024, \u00C6, &"}},
+      {"the longest name wins", "&notin; &notit; &ampx", {"\u2209 \u00ACit; &x"}},
+      {"a name that needs ; is text without it", "&hellip &mdash", {"&hellip &mdash"}},
+      {"unknown names stay", "&bogus; &;", {"&bogus; &;"}},
+      {"numbers without ; and with leading zeros", "&#97a &#x00041; &#00065", {"aa A A"}},
+      {"numbers without digits stay", "&#x &#; &#xg", {"&#x &#; &#xg"}},
+      {"huge numbers give U+FFFD", "&#x1000000000041;", {"\uFFFD"}},
+      {"0x80..0x9F are Windows-1252's", "&#128;&#x9D;", {"\u20AC\uFFFD"}},
+      {"control characters give U+FFFD, tabs are white space", "a&#1;b&#9;&Tab;c", {"a\uFFFDb c"}},
+  };
+  CheckCases(cases);
+}
+
+TEST(BrowserReading, DecodesAttributeValuesAsHtmlDoes) {
+  const struct {
+    std::string_view value;
+    std::string_view decoded;
+  } cases[] = {
+      {"a=1&amp;b=2", "a=1&b=2"},
+      {"a=1&copy=2", "a=1&copy=2"},    // a legacy name before "=" stays
+      {"x&copyright", "x&copyright"},  // and before a letter or digit
+      {"x&copy;right", "x\u00A9right"},
+      {"&copy", "\u00A9"},
+      {"&lt&gt.", "<>."},
+      {"&#38;&#x26", "&&"},
+      {"&", "&"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DecodeAttributeValue(c.value), c.decoded) << c.value;
+}
+
+TEST(BrowserReading, LaysOutWhiteSpaceWithoutTabs) {
+  const ReadingCase cases[] = {
+      {"a tab is a blank and collapses", "a\tb \t c\t\td", {"a b c d"}},
+      {"in pre tabs go to the next multiple of 8 columns",
+       "<pre>a\tb\n\tc\n12345678\tx\n1234567\ty</pre>",
+       {"a       b", "        c", "12345678        x", "1234567 y"}},
+      {"... counted in display columns", "<pre>\u65E5\tx</pre>", {"\u65E5      x"}},
+      {"... a tab by reference too", "<pre>a&#9;b&Tab;c</pre>", {"a       b       c"}},
+      {"a line feed by reference breaks a pre line", "<pre>a&#10;b</pre>", {"a", "b"}},
+  };
+  CheckCases(cases);
+  // No line holds a tab, and none is wider than the length.
+  std::string html = "<pre>";
+  for (int i = 0; i < 50; ++i) html += "x\t";
+  html += "</pre><p>";
+  for (int i = 0; i < 50; ++i) html += "y\t";
+  for (const std::string& line : ConvertText(html, 40)) {
+    EXPECT_EQ(line.find('\t'), std::string::npos) << line;
+    EXPECT_LE(DisplayColumns(line), 40u) << line;
+  }
+}
+
+struct CharsetCase {
+  const char* what;
+  std::string bytes;
+  std::string line;
+};
+
+TEST(BrowserReading, FindsTheCharsetAsThePrescanDoes) {
+  const CharsetCase cases[] = {
+      {"http-equiv in any case",
+       "<meta HTTP-EQUIV='Content-Type' content='text/html;charset=koi8-r'>\xC4", "\u0434"},
+      {"content without http-equiv declares nothing",
+       "<meta content='text/html; charset=koi8-r'>\xE9", "\u00E9"},
+      {"charset wins over a later content",
+       "<meta charset=koi8-r content='charset=iso-8859-5' http-equiv=content-type>\xC4", "\u0434"},
+      {"blanks and quotes around a label", "<meta charset=\" koi8-r \">\xC4", "\u0434"},
+      {"a quoted label inside content",
+       "<meta http-equiv=content-type content=\"text/html; charset='koi8-r'\">\xC4", "\u0434"},
+      {"a meta inside a comment is skipped", "<!-- <meta charset=koi8-r> -->\xC3\xA4", "\u00E4"},
+      {"a meta inside another tag's attribute is skipped",
+       "<div title='<meta charset=koi8-r>'>\xC3\xA4", "\u00E4"},
+      {"the first known charset counts", "<meta charset=bogus><meta charset=koi8-r>\xC4", "\u0434"},
+      {"iso-8859-9 is Windows-1254", "<meta charset=iso-8859-9>\x80\xD0", "\u20AC\u011E"},
+      {"tis-620 is Windows-874", "<meta charset=tis-620>\x80\xA1", "\u20AC\u0E01"},
+      {"x-sjis is Shift_JIS", "<meta charset=x-sjis>\x82\xA0", "\u3042"},
+      {"ks_c_5601-1987 is EUC-KR", "<meta charset=ks_c_5601-1987>\xB0\xA1", "\uAC00"},
+      {"unicode-1-1-utf-8 is UTF-8", "<meta charset=unicode-1-1-utf-8>\xC3\xA4", "\u00E4"},
+      {"utf-16 in markup means UTF-8", "<meta charset=utf-16>\xC3\xA4", "\u00E4"},
+      {"iso-2022-kr gives one U+FFFD", "<meta charset=iso-2022-kr>abc", "\uFFFD"},
+      {"a name iconv knows but browsers do not is none", "<meta charset=utf-7>caf\xE9",
+       "caf\u00E9"},
+  };
+  for (const CharsetCase& c : cases) {
+    EXPECT_TRUE(SameLines(ConvertText(c.bytes), {c.line})) << c.what;
+  }
+}
+
+TEST(BrowserReading, MapsEveryLabelOntoAnEncodingIconvKnows) {
+  for (const std::string_view label : {"866",
+                                       "latin2",
+                                       "iso_8859-3:1988",
+                                       "l4",
+                                       "cyrillic",
+                                       "arabic",
+                                       "greek8",
+                                       "visual",
+                                       "logical",
+                                       "l6",
+                                       "iso885913",
+                                       "iso8859-14",
+                                       "l9",
+                                       "iso-8859-16",
+                                       "koi",
+                                       "koi8-ru",
+                                       "mac",
+                                       "dos-874",
+                                       "x-cp1250",
+                                       "cp1251",
+                                       "ascii",
+                                       "cp1253",
+                                       "latin5",
+                                       "cp1255",
+                                       "cp1256",
+                                       "cp1257",
+                                       "cp1258",
+                                       "x-mac-ukrainian",
+                                       "gb2312",
+                                       "gb18030",
+                                       "big5",
+                                       "x-euc-jp",
+                                       "csiso2022jp",
+                                       "ms_kanji",
+                                       "korean",
+                                       "x-user-defined",
+                                       "unicodefffe"}) {
+    const std::string_view encoding = EncodingForLabel(label);
+    ASSERT_FALSE(encoding.empty()) << label;
+    const iconv_t cd = iconv_open("utf-8", std::string(encoding).c_str());
+    EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1)) << label << " as " << encoding;
+    if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+  }
+  EXPECT_EQ(EncodingForLabel(" \tUTF8\n"), "utf-8");
+  EXPECT_EQ(EncodingForLabel("utf-7"), "");
+  EXPECT_EQ(EncodingForLabel("../etc"), "");
+}
+
+TEST(BrowserReading, ShowsLinkTargetsOnce) {
+  const ReadingCase cases[] = {
+      {"https", "<a href=\"https://x.org/a\">Home</a>", {"Home [https://x.org/a] "}},
+      {"mailto shows the address",
+       "<a href='mailto:me@x.org'>Mail me</a>",
+       {"Mail me [me@x.org] "}},
+      {"href anywhere, unquoted", "<a class=x href=ftp://x/f>F</a>", {"F [ftp://x/f] "}},
+      {"references in the target are decoded",
+       "<a href=\"http://x/?a=1&amp;b=2\">Q</a>",
+       {"Q [http://x/?a=1&b=2] "}},
+      {"a label that repeats the target",
+       "<a href=\"https://x.org/\">https://x.org/</a> next",
+       {"https://x.org/ next"}},
+      {"... without its scheme or slash", "<a href=\"http://x.org/\">x.org</a>.", {"x.org."}},
+      {"... an address", "<a href=\"mailto:me@x.org\">me@x.org</a>", {"me@x.org"}},
+      {"... wrapped over lines",
+       "<a href=\"http://x.org/" + std::string(90, 'p') + "\">http://x.org/" +
+           std::string(90, 'p') + "</a>",
+       {"http://x.org/" + std::string(66, 'p'), std::string(24, 'p')}},
+      {"relative targets show nothing", "<a href=\"/a\">L</a>", {"L"}},
+      {"a longer name is no end of the label",
+       "<a href=\"http://x/\">L<abbr>A</abbr>M</a>",
+       {"LAM [http://x/] "}},
+  };
+  CheckCases(cases);
+}
+
+TEST(BrowserReading, KeepsEmphasisOutOfWords) {
+  const ReadingCase cases[] = {
+      {"inside a word", "stakind<i>N</i> and <b>un</b>known", {"stakindN and unknown"}},
+      {"around words",
+       "a <b>bold</b> and <em>two words</em>, <i>x</i>.",
+       {"a _bold_ and *two words*, *x*."}},
+      {"nested", "<b><i>x</i></b>y z", {"xy z"}},
+      {"a stray end tag inside a word", "a</b>b c </b>d", {"ab c _d"}},
+  };
+  CheckCases(cases);
+}
+
+}  // namespace
+}  // namespace plaindoc::testing
