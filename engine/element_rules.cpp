@@ -3,7 +3,6 @@
 // script, style and template elements is dropped. The 8-bit mode has none of them.
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstring>
 
 #include "engine/ascii.h"
@@ -94,39 +93,17 @@ bool OpensValue(const char* data, Pos from, Pos q) {
   return i >= from && data[i] == '=';
 }
 
-// Whether data[from..end) holds an odd number of quotes of either kind: only then
-// can a ">" at `end` stand inside a quoted value (one that holds the other quote
-// aside). Counted a word at a time, each byte's count kept modulo 2.
-bool LeavesQuoteOpen(const char* data, Pos from, Pos end, Pos size) {
-  std::uint64_t doubles = 0;
-  std::uint64_t singles = 0;
+// The first ">" or quote of either kind in data[from..size), found a word at a
+// time; `size` when there is none.
+Pos FindTagEndOrQuote(const char* data, Pos from, Pos size) {
   Pos i = from;
-  // The last word may reach past `end` while it stays inside the data: the bytes
-  // beyond are masked off.
-  for (; i < end && i + static_cast<Pos>(kWordBytes) <= size; i += static_cast<Pos>(kWordBytes)) {
-    const std::uint64_t word = KeepBytes(LoadWord(data + i), static_cast<std::size_t>(end - i));
-    doubles ^= BytesEqual(word, '"');
-    singles ^= BytesEqual(word, '\'');
-  }
-  bool double_open = (std::popcount(doubles) & 1) != 0;
-  bool single_open = (std::popcount(singles) & 1) != 0;
-  for (; i < end; ++i) {
-    if (data[i] == '"') double_open = !double_open;
-    if (data[i] == '\'') single_open = !single_open;
-  }
-  return double_open || single_open;
-}
-
-// The first `a` or `b` in data[from..end), found a word at a time; `end` when there
-// is none.
-Pos FindQuote(const char* data, Pos from, Pos end, char a = '"', char b = '\'') {
-  Pos i = from;
-  for (; i + static_cast<Pos>(kWordBytes) <= end; i += static_cast<Pos>(kWordBytes)) {
+  for (; i + static_cast<Pos>(kWordBytes) <= size; i += static_cast<Pos>(kWordBytes)) {
     const std::uint64_t word = LoadWord(data + i);
-    const std::uint64_t quotes = BytesEqual(word, a) | BytesEqual(word, b);
-    if (quotes != 0) return i + static_cast<Pos>(FirstMarked(quotes));
+    const std::uint64_t stops =
+        BytesEqual(word, '>') | BytesEqual(word, '"') | BytesEqual(word, '\'');
+    if (stops != 0) return i + static_cast<Pos>(FirstMarked(stops));
   }
-  while (i < end && data[i] != a && data[i] != b) ++i;
+  while (i < size && data[i] != '>' && data[i] != '"' && data[i] != '\'') ++i;
   return i;
 }
 
@@ -178,25 +155,20 @@ void Converter::EndBlock() {
   state_.LastWasSpace = true;
 }
 
-// A value that is never closed leaves the first ">" as the end, as the 8-bit mode
-// has it, so that one stray quote cannot swallow the rest of the file.
+// One pass over the tag: a quote that opens a value is skipped to its partner.
+// A value that is never closed leaves the first ">" after its quote as the end,
+// so that one stray quote cannot swallow the rest of the file.
 Pos Converter::FindQuotedTagEnd(Pos from) const {
-  const Pos first = FindTagEnd(from);
-  if (first < 0 || !LeavesQuoteOpen(data_, from, first, size_)) return first;
-  Pos end = first;
-  for (Pos i = from; end >= 0;) {
-    const Pos q = FindQuote(data_, i, end);
-    if (q == end) return end;
-    if (!OpensValue(data_, from, q)) {
-      i = q + 1;
-      continue;
-    }
-    const Pos close = FindQuote(data_, q + 1, size_, data_[q], data_[q]);
-    if (close == size_) return first;
-    i = close + 1;
-    if (i > end) end = FindTagEnd(i);
+  for (Pos i = from;;) {
+    const Pos stop = FindTagEndOrQuote(data_, i, size_);
+    if (stop == size_) return -1;
+    if (data_[stop] == '>') return stop;
+    i = stop + 1;
+    if (!OpensValue(data_, from, stop)) continue;
+    const void* close = std::memchr(data_ + i, data_[stop], static_cast<std::size_t>(size_ - i));
+    if (close == nullptr) return FindTagEnd(i);
+    i = static_cast<Pos>(static_cast<const char*>(close) - data_) + 1;
   }
-  return first;
 }
 
 // A comment opened at p ends at the first "-->" after its "<!" ("<!-->" is a whole

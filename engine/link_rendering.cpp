@@ -34,6 +34,21 @@ const LinkScheme* MatchScheme(std::string_view target,
   return nullptr;
 }
 
+// Whether a raw target may start with a scheme: letters, digits, "+", "-" or "."
+// up to a ":" (or a reference that may hide one), blanks before them aside. Most
+// targets are relative and are told apart here without being decoded.
+bool MayStartWithScheme(std::string_view value) {
+  std::size_t at = 0;
+  while (at < value.size() && static_cast<unsigned char>(value[at]) <= ' ') ++at;
+  const std::size_t start = at;
+  while (at < value.size() && (IsAsciiLetter(value[at]) || (value[at] >= '0' && value[at] <= '9') ||
+                               value[at] == '+' || value[at] == '-' || value[at] == '.')) {
+    ++at;
+  }
+  return at < value.size() && (value[at] == '&' || (value[at] == ':' && at > start) ||
+                               value[at] == '\t' || value[at] == '\n' || value[at] == '\r');
+}
+
 // A target as a browser takes it from its attribute: blanks around it dropped,
 // tabs and line ends inside it too.
 std::string CleanTarget(std::string_view value) {
@@ -115,9 +130,9 @@ Pos Converter::RenderLink(std::string_view TagText, std::string_view RawTagText,
 // text; its end tag adds the target.
 Pos Converter::RenderTextLink(std::string_view RawTagText, Pos TagEnd) {
   bool found = false;
-  const std::string target =
-      CleanTarget(DecodeAttributeValue(AttributeValue(RawTagText, "href", found)));
-  if (!found) return TagEnd;
+  const std::string_view value = AttributeValue(RawTagText, "href", found);
+  if (!found || !MayStartWithScheme(value)) return TagEnd;
+  const std::string target = CleanTarget(DecodeAttributeValue(value));
   std::string lowered(target.substr(0, 8));
   std::ranges::transform(lowered, lowered.begin(), LowerAscii);
   const LinkScheme* scheme = MatchScheme(lowered, kTextLinkSchemes);

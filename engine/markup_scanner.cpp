@@ -405,8 +405,13 @@ Pos Converter::CollectTagIn(Pos p) {
   const char* data = data_;
   if constexpr (kText) {
     if (p == link_label_end_) return EndLinkLabel(p);
-    const Pos other = MarkupOtherThanTag(p);
-    if (other >= 0) return other;
+    // Most "<" start a tag: a letter, or "/" and a letter, follow.
+    const bool starts_tag = p + 2 < size_ && (IsAsciiLetter(data[p + 1]) ||
+                                              (data[p + 1] == '/' && IsAsciiLetter(data[p + 2])));
+    if (!starts_tag) {
+      const Pos other = MarkupOtherThanTag(p);
+      if (other >= 0) return other;
+    }
   }
   const Pos tag_end = kText ? FindQuotedTagEnd(p + 2) : FindTagEnd(p + 2);
   // No ">" before the end of the data: the tag is dropped.
