@@ -152,6 +152,7 @@ class Converter {
   Pos FindLinkEnd(Pos from);
   Pos RenderTextLink(std::string_view RawTagText, Pos TagEnd);
   bool LabelRepeatsTarget() const;
+  void SetShownTarget(std::string_view target);
   Pos EndLinkLabel(Pos p);
 
   // The UTF-8 mode's emphasis mark of a tag; left out, with its partner, where it

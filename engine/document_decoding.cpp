@@ -87,19 +87,15 @@ std::string_view DecodeDocument(std::string_view bytes, bool known_utf8, Decodin
     return bytes.empty() ? bytes : kReplacementCharacter;
   }
   if (!encoding.empty() && encoding != kUtf8) {
-    if (DecodeWithIconv(bytes, encoding, buffers.decoded)) {
-      return CleanUtf8(buffers.decoded, buffers.cleaned);
-    }
+    if (DecodeWithIconv(bytes, encoding, buffers.decoded)) return buffers.decoded;
     encoding.clear();  // one that iconv does not know counts as none declared
   }
-  // Undeclared bytes are UTF-8 when the cleaning meets no ill-formed sequence.
-  bool ill_formed = false;
-  const std::string_view cleaned =
-      CleanUtf8(bytes, buffers.cleaned, encoding.empty() ? &ill_formed : nullptr);
-  if (ill_formed && DecodeWithIconv(bytes, kWindows1252, buffers.decoded)) {
-    return CleanUtf8(buffers.decoded, buffers.cleaned);
+  // Undeclared bytes are UTF-8 when they are valid UTF-8.
+  if (encoding.empty() && !IsValidUtf8(bytes) &&
+      DecodeWithIconv(bytes, kWindows1252, buffers.decoded)) {
+    return buffers.decoded;
   }
-  return cleaned;
+  return bytes;
 }
 
 std::string_view Windows1252Character(unsigned char byte) {

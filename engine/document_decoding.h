@@ -1,9 +1,10 @@
 #pragma once
 
-// Turns a document's bytes into the text mode's UTF-8: decoded by its byte-order
-// mark, else by the charset its markup declares, else as UTF-8 when the bytes are
-// valid UTF-8, else as Windows-1252. Nothing is dropped: every sequence that is not
-// valid in the encoding becomes U+FFFD.
+// Turns a document's bytes into UTF-8: decoded by its byte-order mark, else by
+// the charset its markup declares, else as UTF-8 when the bytes are valid UTF-8,
+// else as Windows-1252. Nothing is dropped: every sequence that is not valid in
+// the encoding becomes U+FFFD, or, where the bytes are taken as UTF-8 as they
+// stand, is left for the scanner to repair as it takes the text.
 #include <string>
 #include <string_view>
 
@@ -16,12 +17,11 @@ inline constexpr std::string_view kWindows1252 = "windows-1252";
 // The buffers that decoding reuses from one document to the next.
 struct DecodingBuffers {
   std::string decoded;
-  std::string cleaned;
 };
 
-// `bytes` as clean UTF-8 (see CleanUtf8): a view of `bytes` itself when it needs no
-// change, else of one of `buffers`. `known_utf8`: the bytes are UTF-8 whatever
-// they declare.
+// `bytes` as UTF-8, control characters and, where the bytes are taken as UTF-8,
+// ill-formed sequences still in it: a view of `bytes` itself, or of `buffers`.
+// `known_utf8`: the bytes are UTF-8 whatever they declare.
 std::string_view DecodeDocument(std::string_view bytes, bool known_utf8, DecodingBuffers& buffers);
 
 // `bytes` decoded from `encoding` (an iconv name) into UTF-8 in `out`, each

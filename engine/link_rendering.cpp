@@ -10,6 +10,7 @@
 #include "engine/converter.h"
 #include "engine/link_schemes.h"
 #include "engine/tag_attributes.h"
+#include "engine/utf8_text.h"
 
 namespace plaindoc {
 
@@ -113,7 +114,7 @@ Pos Converter::RenderLink(std::string_view TagText, std::string_view RawTagText,
   if (InTextMode()) {
     // The label is converted like any text; its end tag adds the target.
     link_label_end_ = end_tag;
-    link_shown_.assign(shown);
+    SetShownTarget(shown);
     return TagEnd;
   }
   const std::string_view label(data_ + TagEnd + 1, end_tag - (TagEnd + 1));
@@ -140,10 +141,19 @@ Pos Converter::RenderTextLink(std::string_view RawTagText, Pos TagEnd) {
   const Pos end_tag = FindLinkEnd(TagEnd + 1);
   if (end_tag < 0) return TagEnd;
   link_label_end_ = end_tag;
-  link_shown_.assign(Shown(target, *scheme));
+  SetShownTarget(Shown(target, *scheme));
   link_label_start_ = state_.CurrentLine.size();
   link_label_lines_ = output_lines_.size();
   return TagEnd;
+}
+
+// The target as the text mode may write it: valid UTF-8 with no control character
+// and no blank but the space.
+void Converter::SetShownTarget(std::string_view target) {
+  std::string repaired;
+  link_shown_.assign(CleanUtf8(target, repaired));
+  std::ranges::replace_if(
+      link_shown_, [](char c) { return IsMarkupBlank(c); }, ' ');
 }
 
 // Whether the label converted since the link began says what the target says:

@@ -12,6 +12,7 @@
 #include "engine/converter.h"
 #include "engine/display_columns.h"
 #include "engine/tag_table.h"
+#include "engine/utf8_text.h"
 
 namespace plaindoc {
 
@@ -26,15 +27,21 @@ bool IsLineBreak(char c) {
 }
 
 // What a byte asks of the scanner: plain bytes are appended unchanged, blanks
-// collapse, markup starts a tag or a reference.
-enum class ByteClass : std::uint8_t { kPlain, kBlank, kMarkup };
+// collapse, markup starts a tag or a reference. In the UTF-8 mode some bytes are
+// checked as they are taken: those beyond ASCII and control characters.
+enum class ByteClass : std::uint8_t { kPlain, kBlank, kMarkup, kChecked };
 
-// In the UTF-8 mode a tab is white space too.
-constexpr std::array<ByteClass, 256> ByteClasses(bool tabs) {
+// In the UTF-8 mode a tab and a form feed are white space too.
+constexpr std::array<ByteClass, 256> ByteClasses(bool text_mode) {
   std::array<ByteClass, 256> classes{};
   classes.fill(ByteClass::kPlain);
+  if (text_mode) {
+    for (std::size_t c = 0; c < classes.size(); ++c) {
+      if (NeedsChecking(static_cast<char>(c))) classes[c] = ByteClass::kChecked;
+    }
+    for (unsigned char c : {'\t', '\f'}) classes[c] = ByteClass::kBlank;
+  }
   for (unsigned char c : {' ', '\r', '\n'}) classes[c] = ByteClass::kBlank;
-  if (tabs) classes['\t'] = ByteClass::kBlank;
   for (unsigned char c : {'<', '&'}) classes[c] = ByteClass::kMarkup;
   return classes;
 }
@@ -47,10 +54,14 @@ ByteClass ClassOf(char c) {
   return (kMode == TextMode::kUtf8 ? kTextByteClass : kByteClass)[static_cast<unsigned char>(c)];
 }
 
-// Blanks other than the space that end a stretch: line ends, and tabs in the UTF-8 mode.
+// Bytes other than markup and the space that end a stretch: line ends, and in the
+// UTF-8 mode every byte below the space, DEL and the bytes beyond ASCII.
 template <TextMode kMode>
-bool IsOtherBlank(char c) {
-  return IsLineBreak(c) || (kMode == TextMode::kUtf8 && c == '\t');
+bool EndsStretch(char c) {
+  if constexpr (kMode == TextMode::kUtf8) {
+    return static_cast<unsigned char>(c) < ' ' || static_cast<unsigned char>(c) >= 0x7F;
+  }
+  return IsLineBreak(c);
 }
 
 // Copies `raw` into `out` with each run of CR and LF bytes made one space, until
@@ -70,17 +81,20 @@ std::string_view CollapseLineBreaks(std::string_view raw, std::size_t limit, std
 }
 
 // The first position from `from` (> 0) on, before `end`, that ends a stretch of
-// text appended as it stands: a tag, a reference, a line end (or in the UTF-8 mode
-// a tab), or outside a preformatted block a space right after a space. `end` when
-// there is none.
+// text appended as it stands: a tag, a reference, a line end (in the UTF-8 mode
+// any byte below the space, DEL or a byte beyond ASCII), or outside a
+// preformatted block a space right after a space. `end` when there is none.
 template <TextMode kMode>
 Pos StretchEnd(const char* data, Pos from, Pos end, bool in_pre) {
   Pos e = from;
   for (; e + kWord <= end; e += kWord) {
     const std::uint64_t word = LoadWord(data + e);
-    std::uint64_t stop = BytesEqual(word, '<') | BytesEqual(word, '&') | BytesEqual(word, kCR) |
-                         BytesEqual(word, kLF);
-    if constexpr (kMode == TextMode::kUtf8) stop |= BytesEqual(word, '\t');
+    std::uint64_t stop = BytesEqual(word, '<') | BytesEqual(word, '&');
+    if constexpr (kMode == TextMode::kUtf8) {
+      stop |= BytesBelow(word, ' ') | (word & 0x8080808080808080) | BytesEqual(word, 0x7F);
+    } else {
+      stop |= BytesEqual(word, kCR) | BytesEqual(word, kLF);
+    }
     if (!in_pre) {
       const std::uint64_t spaces = BytesEqual(word, ' ');
       stop |= spaces & ((spaces << 8) | (data[e - 1] == ' ' ? 0x80 : 0));
@@ -89,7 +103,7 @@ Pos StretchEnd(const char* data, Pos from, Pos end, bool in_pre) {
   }
   for (; e < end; ++e) {
     const char c = data[e];
-    if (ClassOf(c) == ByteClass::kMarkup || IsOtherBlank<kMode>(c) ||
+    if (ClassOf(c) == ByteClass::kMarkup || EndsStretch<kMode>(c) ||
         (c == ' ' && !in_pre && data[e - 1] == ' ')) {
       return e;
     }
@@ -98,14 +112,15 @@ Pos StretchEnd(const char* data, Pos from, Pos end, bool in_pre) {
 }
 
 // The first position from `from` on, before `end`, that is not a space, CR or LF
-// (or in the UTF-8 mode a tab); `end` when there is none.
+// (or in the UTF-8 mode a tab or form feed); `end` when there is none.
 template <TextMode kMode>
 Pos BlanksEnd(const char* data, Pos from, Pos end) {
   Pos e = from;
   for (; e + kWord <= end; e += kWord) {
     const std::uint64_t word = LoadWord(data + e);
     std::uint64_t blanks = BytesEqual(word, ' ') | BytesEqual(word, kCR) | BytesEqual(word, kLF);
-    if constexpr (kMode == TextMode::kUtf8) blanks |= BytesEqual(word, '\t');
+    if constexpr (kMode == TextMode::kUtf8)
+      blanks |= BytesEqual(word, '\t') | BytesEqual(word, '\f');
     const std::uint64_t others = Unmarked(blanks);
     if (others != 0) return e + static_cast<Pos>(FirstMarked(others));
   }
@@ -253,8 +268,13 @@ Pos Converter::TakeTextRun(Pos p, Pos end) {
                  std::string_view::npos) {
         state_.LastWasSpace = false;
       }
+    } else if (kMode == TextMode::kUtf8 && kind == ByteClass::kChecked) {
+      // Characters beyond ASCII and control characters, repaired where they must be.
+      const std::size_t before = line.size();
+      e += static_cast<Pos>(AppendCheckedText({data + e, static_cast<std::size_t>(end - e)}, line));
+      if (line.size() != before) state_.LastWasSpace = false;
     } else if (kind == ByteClass::kMarkup || in_pre) {
-      break;  // a tag, a reference, or a line end or tab in a preformatted block
+      break;  // a tag, a reference, or a line end, tab or form feed in a preformatted block
     } else {
       // More blanks: written as one space unless one was just written.
       if (!state_.LastWasSpace) line.push_back(' ');
@@ -314,16 +334,27 @@ Pos Converter::TakeStep(Pos p) {
       }
       return p;
     case '\t':
+    case '\f':
       if (InTextMode()) {
         AppendWhiteSpace(c);
         return p;
       }
       [[fallthrough]];
     default: {
-      const Pos last = InTextMode() ? CharacterEnd(p + 1) - 1 : p;
-      s.CurrentLine.append(data_ + p, static_cast<std::size_t>(last - p + 1));
+      if (InTextMode() && NeedsChecking(c)) {
+        // One character, repaired where it must be.
+        const std::size_t before = s.CurrentLine.size();
+        const Pos last =
+            p +
+            static_cast<Pos>(AppendCheckedText(
+                {data_ + p, static_cast<std::size_t>(CharacterEnd(p + 1) - p)}, s.CurrentLine)) -
+            1;
+        if (s.CurrentLine.size() != before) s.LastWasSpace = false;
+        return last;
+      }
+      s.CurrentLine.push_back(c);
       s.LastWasSpace = false;
-      return last;
+      return p;
     }
   }
 }

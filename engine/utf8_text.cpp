@@ -109,6 +109,24 @@ bool IsValidUtf8(std::string_view bytes) {
   return true;
 }
 
+std::size_t AppendCheckedText(std::string_view text, std::string& out) {
+  std::size_t i = 0;
+  std::size_t kept = 0;  // text[kept..i) is well-formed and wanted, not yet appended
+  while (i < text.size() && NeedsChecking(text[i])) {
+    const int length = SequenceAt(text, i);
+    if (length > 0 && !IsUnwantedControl(text.data() + i, length)) {
+      i += static_cast<std::size_t>(length);
+      continue;
+    }
+    out.append(text.substr(kept, i - kept));
+    out.append(Replacement(text.data() + i, length));
+    i += static_cast<std::size_t>(length > 0 ? length : -length);
+    kept = i;
+  }
+  out.append(text.substr(kept, i - kept));
+  return i;
+}
+
 std::string_view CleanUtf8(std::string_view text, std::string& out, bool* ill_formed) {
   // Most text needs nothing: it is only copied from the first byte that does.
   bool copying = false;

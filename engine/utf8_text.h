@@ -24,4 +24,17 @@ bool IsValidUtf8(std::string_view bytes);
 // sequence, so that a caller may tell valid UTF-8 in the same pass.
 std::string_view CleanUtf8(std::string_view text, std::string& out, bool* ill_formed = nullptr);
 
+// Whether the text mode checks `byte` as it takes text: a byte beyond ASCII, or a
+// control character other than tab, LF, FF and CR.
+constexpr bool NeedsChecking(char byte) {
+  const auto b = static_cast<unsigned char>(byte);
+  return b >= 0x80 || b == 0x7F || (b < 0x20 && b != '\t' && b != '\n' && b != '\f' && b != '\r');
+}
+
+// Appends the bytes from the start of `text` that NeedsChecking, repaired as
+// CleanUtf8 repairs them, and returns how many it took: the first byte that needs
+// no checking, or the end of `text`, ends them. A sequence cut short by the end
+// of `text` becomes U+FFFD.
+std::size_t AppendCheckedText(std::string_view text, std::string& out);
+
 }  // namespace plaindoc
