@@ -93,20 +93,6 @@ bool OpensValue(const char* data, Pos from, Pos q) {
   return i >= from && data[i] == '=';
 }
 
-// The first ">" or quote of either kind in data[from..size), found a word at a
-// time; `size` when there is none.
-Pos FindTagEndOrQuote(const char* data, Pos from, Pos size) {
-  Pos i = from;
-  for (; i + static_cast<Pos>(kWordBytes) <= size; i += static_cast<Pos>(kWordBytes)) {
-    const std::uint64_t word = LoadWord(data + i);
-    const std::uint64_t stops =
-        BytesEqual(word, '>') | BytesEqual(word, '"') | BytesEqual(word, '\'');
-    if (stops != 0) return i + static_cast<Pos>(FirstMarked(stops));
-  }
-  while (i < size && data[i] != '>' && data[i] != '"' && data[i] != '\'') ++i;
-  return i;
-}
-
 }  // namespace
 
 Pos Converter::ApplyElementRules(std::string_view RawTagText, std::uint64_t head, Pos p,
@@ -155,20 +141,43 @@ void Converter::EndBlock() {
   state_.LastWasSpace = true;
 }
 
-// One pass over the tag: a quote that opens a value is skipped to its partner.
-// A value that is never closed leaves the first ">" after its quote as the end,
-// so that one stray quote cannot swallow the rest of the file.
+// One pass over the tag, a word at a time: a quote that opens a value is skipped
+// to its partner. A value that is never closed leaves the first ">" after its
+// quote as the end, so that one stray quote cannot swallow the rest of the file.
 Pos Converter::FindQuotedTagEnd(Pos from) const {
-  for (Pos i = from;;) {
-    const Pos stop = FindTagEndOrQuote(data_, i, size_);
-    if (stop == size_) return -1;
-    if (data_[stop] == '>') return stop;
-    i = stop + 1;
-    if (!OpensValue(data_, from, stop)) continue;
-    const void* close = std::memchr(data_ + i, data_[stop], static_cast<std::size_t>(size_ - i));
-    if (close == nullptr) return FindTagEnd(i);
-    i = static_cast<Pos>(static_cast<const char*>(close) - data_) + 1;
+  constexpr Pos kWord = static_cast<Pos>(kWordBytes);
+  const char* data = data_;
+  const Pos size = size_;
+  Pos i = from;
+  for (; i + kWord <= size; i += kWord) {
+    const std::uint64_t word = LoadWord(data + i);
+    const std::uint64_t quotes = BytesEqual(word, '"') | BytesEqual(word, '\'');
+    const std::uint64_t ends = BytesEqual(word, '>');
+    if (quotes == 0) {
+      if (ends != 0) return i + static_cast<Pos>(FirstMarked(ends));
+      continue;
+    }
+    // A ">" before the word's first quote ends the tag; a quote that opens a value
+    // is skipped to its partner, and the next word starts after the quote.
+    if ((ends & (quotes - 1)) != 0) return i + static_cast<Pos>(FirstMarked(ends));
+    const Pos q = i + static_cast<Pos>(FirstMarked(quotes));
+    if (!OpensValue(data, from, q)) {
+      i = q + 1 - kWord;
+      continue;
+    }
+    const void* close = std::memchr(data + q + 1, data[q], static_cast<std::size_t>(size - q - 1));
+    if (close == nullptr) return FindTagEnd(q + 1);
+    i = static_cast<Pos>(static_cast<const char*>(close) - data) + 1 - kWord;
   }
+  for (; i < size; ++i) {
+    if (data[i] == '>') return i;
+    if (data[i] != '"' && data[i] != '\'') continue;
+    if (!OpensValue(data, from, i)) continue;
+    const void* close = std::memchr(data + i + 1, data[i], static_cast<std::size_t>(size - i - 1));
+    if (close == nullptr) return FindTagEnd(i + 1);
+    i = static_cast<Pos>(static_cast<const char*>(close) - data);
+  }
+  return -1;
 }
 
 // A comment opened at p ends at the first "-->" after its "<!" ("<!-->" is a whole

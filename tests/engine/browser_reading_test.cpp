@@ -49,6 +49,11 @@ TEST(BrowserReading, TellsMarkupFromText) {
       {"<! without -- is a bogus comment", "<!DOCTYPE html>a<![CDATA[x]]>b", {"ab"}},
       {"a bogus comment that is never closed runs to the end", "a<?x", {"a"}},
       {"a tag that is never closed is dropped", "a<span title=x", {"a"}},
+      {"a > in quoted values, short and long",
+       "a<x t='1>2' u=\"3>4\">b<x v=\"0123456789>0123456789\" w='>'>c<x y=\">\">d",
+       {"abcd"}},
+      {"a quote that opens no value", "a<x y\"z>b<x a=b\"c>d", {"abd"}},
+      {"a value never closed ends at the first > after its quote", "a<x t=\"1>b", {"ab"}},
       {"a text < inside a link label", "<a href=\"http://x/\">a<1</a>", {"a<1 [http://x/] "}},
       {"a < after a letter belongs to the tag name", "<a href=\"http://x/\">a<b</a>c", {"ac"}},
   };
