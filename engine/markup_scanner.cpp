@@ -184,18 +184,23 @@ void Converter::ScanDocument(std::int32_t size) {
 template <TextMode kMode>
 void Converter::TakeSteps() {
   constexpr bool kText = kMode == TextMode::kUtf8;
-  std::int32_t threshold = ScannedPosition(host_.ProgressThreshold());
-  Pos p = 0;
-  while (p < size_) {
-    // A run of text ends before the next tag or reference, and at the latest with
-    // the step that the host wants to hear of: nothing can change the line length
-    // or the cancel flag before then. A cut depends only on the first LineLength
-    // bytes of the text, so wrapping the run once gives the lines that wrapping
-    // after each of its bytes would give.
-    Pos end = std::min(size_, threshold - 1);
+  std::int32_t threshold = 0;
+  // A run of text ends before the next tag or reference, and at the latest with
+  // the step that the host wants to hear of: nothing can change the line length
+  // or the cancel flag before then. A cut depends only on the first LineLength
+  // bytes of the text, so wrapping the run once gives the lines that wrapping
+  // after each of its bytes would give.
+  Pos end = 0;
+  const auto hear_threshold = [&] {
+    threshold = ScannedPosition(host_.ProgressThreshold());
+    end = std::min(size_, threshold - 1);
     // Decoded text is cut into steps only between characters, so that a line is
     // never measured with half a character at its end.
     if constexpr (kText) end = CharacterEnd(end);
+  };
+  hear_threshold();
+  Pos p = 0;
+  while (p < size_) {
     const char c = data_[p];
     Pos e;
     if (c == '<') {
@@ -211,7 +216,7 @@ void Converter::TakeSteps() {
     if (q < threshold) continue;
     host_.ProgressStep(InputPosition(q));
     if (host_.CancelRequested()) break;
-    threshold = ScannedPosition(host_.ProgressThreshold());
+    hear_threshold();
   }
 }
 
