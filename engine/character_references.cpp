@@ -57,6 +57,10 @@ constexpr std::size_t kLongestLegacyName = [] {
   return longest;
 }();
 
+// Names that most pages use, looked at first.
+constexpr HtmlEntity kCommonEntities[] = {
+    {"amp;", "&"}, {"lt;", "<"}, {"gt;", ">"}, {"quot;", "\""}, {"nbsp;", "\xC2\xA0"}};
+
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
@@ -157,7 +161,15 @@ std::size_t ReadCharacterReference(std::string_view text, bool in_attribute, std
   while (end < text.size() && end <= kLongestName && IsAlphanumeric(text[end])) ++end;
   if (end == 1) return 0;
   if (end < text.size() && text[end] == ';') {
-    if (const HtmlEntity* entity = FindEntity(text.substr(1, end))) {
+    const std::string_view name = text.substr(1, end);
+    // The commonest names, before the whole table is searched.
+    for (const HtmlEntity& common : kCommonEntities) {
+      if (common.name == name) {
+        out += common.text;
+        return end + 1;
+      }
+    }
+    if (const HtmlEntity* entity = FindEntity(name)) {
       out += entity->text;
       return end + 1;
     }

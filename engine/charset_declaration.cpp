@@ -270,6 +270,7 @@ class Prescan {
       const std::size_t open = bytes_.find('<', at_);
       if (open == std::string_view::npos) break;
       at_ = open;
+      if (at_ >= kDeclarationReach && left_head_) break;
       const std::string_view rest = bytes_.substr(at_);
       if (rest.starts_with("<!--")) {
         // Up to a ">" with "--" before it that follows the "<!": "<!-->" ends.
@@ -282,7 +283,8 @@ class Prescan {
         if (!encoding.empty()) return encoding;
       } else if (rest.size() > 1 &&
                  (IsLetter(rest[1]) || (rest[1] == '/' && rest.size() > 2 && IsLetter(rest[2])))) {
-        if (at_ >= kDeclarationReach && LeavesHead(rest)) break;
+        left_head_ = left_head_ || LeavesHead(rest);
+        if (at_ >= kDeclarationReach && left_head_) break;
         SkipTag(at_ + 1);
       } else if (rest.size() > 1 && (rest[1] == '!' || rest[1] == '/' || rest[1] == '?')) {
         const std::size_t end = bytes_.find('>', at_ + 2);
@@ -296,7 +298,8 @@ class Prescan {
   }
 
  private:
-  // Past the first bytes only the head counts: its end, or a body, stops the scan.
+  // Past the first bytes only the head counts: after its end, or a body, the scan
+  // stops.
   static bool LeavesHead(std::string_view tag) {
     const auto named = [&](std::string_view name) {
       return tag.size() > name.size() && EqualIgnoringCase(tag.substr(0, name.size()), name) &&
@@ -393,6 +396,7 @@ class Prescan {
 
   std::string_view bytes_;
   std::size_t at_ = 0;
+  bool left_head_ = false;  // a body or the head's end tag came before at_
 };
 
 }  // namespace

@@ -135,6 +135,8 @@ const DecodingCase kDecodings[] = {
      "<!--" + std::string(1030, ' ') + "--><meta charset=koi8-r>\xC4", "\u0434"},
     {"... and not after it",
      "<!--" + std::string(1030, ' ') + "--><body><meta charset=koi8-r>\xC3\xA4", "\u00E4"},
+    {"... even when the body began in the first 1024 bytes",
+     "<body><!--" + std::string(1030, ' ') + "--><meta charset=koi8-r>\xC3\xA4", "\u00E4"},
     {"control characters become U+FFFD, a form feed a space, a NUL nothing",
      std::string("a\0b\x01"
                  "c\x0C"
