@@ -8,13 +8,17 @@ cd "$(dirname "$0")/.."
 plaindoc=$(realpath "${1:-build/run/ui/plaindoc}")
 output=$(realpath "${2:-docs/plaindoc-window.png}")
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp -r samples "$work/samples"
+# A short path of its own, since the window shows every folder above the samples.
+demo=/tmp/plaindoc-guide
+[ ! -e "$demo" ] || { echo "screenshot: $demo is in the way" >&2; exit 1; }
+trap 'rm -rf "$work" "$demo"' EXIT
+mkdir "$demo"
+cp -r samples "$demo/samples"
 
-export plaindoc work output
+export plaindoc work demo output
 xvfb-run -a -s "-screen 0 800x600x24" bash -euo pipefail -c '
   unset QT_QPA_PLATFORM
-  XDG_CONFIG_HOME="$work/config" "$plaindoc" "$work/samples" &
+  XDG_CONFIG_HOME="$work/config" "$plaindoc" "$demo/samples" &
   pid=$!
   window=
   for _ in $(seq 100); do
