@@ -84,7 +84,10 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
                  "Output file type, the extension of the outputs (default txt)")
       ->type_name("EXT")
       ->check(CLI::Validator(
-          [](const std::string& text) { return text.empty() ? "must not be empty" : std::string(); }, ""));
+          [](const std::string& text) {
+            return text.empty() ? "must not be empty" : std::string();
+          },
+          ""));
   app.add_flag_callback(
       "-u,--utf8", [&options] { options.mode = TextMode::kUtf8; },
       "Convert in the UTF-8 text mode, for today's pages (default: the 8-bit mode)");

@@ -20,8 +20,8 @@ std::string RunSummary::End(bool failed) const {
   const std::string refused = refused_ == 0 ? "" : ", " + std::to_string(refused_) + " refused";
   const std::size_t done = converted_ + refused_;
   if (failed) {
-    return "Stopped by an error after " + std::to_string(done) + " of " + Files(files_) +
-           refused + ".";
+    return "Stopped by an error after " + std::to_string(done) + " of " + Files(files_) + refused +
+           ".";
   }
   // A cancel that came during the last file stopped nothing.
   if (cancelled_ && done < files_) {

@@ -296,7 +296,8 @@ TEST_F(ConvertCli, UsageHelpAndVersion) {
 TEST_F(ConvertCli, TerminalGetsASummaryLine) {
   Write("a.htm", std::string(1500, 'a'));
   Write("big.htm", std::string(409601, 'x'));
-  const RunResult r = RunCommand("script -qec \"'" PLAINDOC_CONVERT_EXE "' a.htm big.htm\" /dev/null");
+  const RunResult r =
+      RunCommand("script -qec \"'" PLAINDOC_CONVERT_EXE "' a.htm big.htm\" /dev/null");
   EXPECT_NE(r.out.find("1 file converted, 1.5 kB, 1 refused or failed, "), std::string::npos)
       << r.out;
 }
