@@ -26,4 +26,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
+# Lintian's findings that are no fault, each with its reason.
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/plaindoc.lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME plaindoc)
+
 include(CPack)
