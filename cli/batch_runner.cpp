@@ -162,14 +162,14 @@ int RunBatch(const Options& options) {
                : std::min<std::size_t>(options.jobs != 0 ? options.jobs : ProcessorCores(),
                                        files.size());
 
-  int status = 0;
+  std::size_t not_converted = 0;
   std::int64_t bytes = 0;
   const auto report = [&](std::size_t i, const Result& result) {
     bytes += result.bytes;
     if (result.message) {
       progress.Clear();
       Report(files[i].path, *result.message);
-      status = 1;
+      ++not_converted;
     }
     progress.Update(i + 1, files.size(), bytes);
   };
@@ -177,23 +177,21 @@ int RunBatch(const Options& options) {
   if (jobs <= 1) {
     FileConverter converter(options);
     for (std::size_t i = 0; i < files.size(); ++i) report(i, ConvertOne(converter, files[i]));
-    return status;
-  }
-
-  // The calling thread is one of the workers.
-  OrderedReports reports(4 * jobs, report);
-  const auto work = [&] {
-    FileConverter converter(options);
-    while (const auto index = reports.Take(files.size())) {
-      reports.Put(*index, ConvertOne(converter, files[*index]));
-    }
-  };
-  {
+  } else {
+    // The calling thread is one of the workers.
+    OrderedReports reports(4 * jobs, report);
+    const auto work = [&] {
+      FileConverter converter(options);
+      while (const auto index = reports.Take(files.size())) {
+        reports.Put(*index, ConvertOne(converter, files[*index]));
+      }
+    };
     std::vector<std::jthread> workers;
     for (std::size_t w = 1; w < jobs; ++w) workers.emplace_back(work);
     work();
   }
-  return status;
+  progress.Summary(files.size() - not_converted, bytes, not_converted);
+  return not_converted == 0 ? 0 : 1;
 }
 
 }  // namespace plaindoc::cli

@@ -27,6 +27,16 @@ std::optional<int> LineLengthArgument(std::string_view text) {
   return static_cast<int>(std::clamp<long long>(value, kMinLineLength, kMaxLineLength));
 }
 
+// CLI11 calls the words it did not expect "extras"; ours are unknown options, since
+// every other word is a FILE.
+CLI::ExtrasError UnknownOptions(const CLI::ExtrasError& e) {
+  std::string words = e.what();
+  words.erase(0, words.find(':'));
+  const bool several = words.find(' ', 2) != std::string::npos;
+  return CLI::ExtrasError((several ? "unknown options" : "unknown option") + words,
+                          CLI::ExitCodes::ExtrasError);
+}
+
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(int argc, char** argv) {
@@ -72,7 +82,12 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
           ""));
   app.add_option("-t,--type", options.type,
                  "Output file type, the extension of the outputs (default txt)")
-      ->type_name("EXT");
+      ->type_name("EXT")
+      ->check(CLI::Validator(
+          [](const std::string& text) {
+            return text.empty() ? "must not be empty" : std::string();
+          },
+          ""));
   app.add_flag_callback(
       "-u,--utf8", [&options] { options.mode = TextMode::kUtf8; },
       "Convert in the UTF-8 text mode, for today's pages (default: the 8-bit mode)");
@@ -92,16 +107,23 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
           ->type_name("MASK");
   app.add_option("FILE", options.files,
                  "HTML files to convert, and folders with -r; - for standard input")
-      ->type_name("")
-      ->required();
+      ->type_name("");
+  // Usage errors name the program, as its file messages do.
+  app.failure_message([](const CLI::App*, const CLI::Error& e) {
+    return "plaindoc-convert: " + std::string(e.what()) +
+           "\nTry 'plaindoc-convert --help' for more information.\n";
+  });
 
   try {
     app.parse(argc, argv);
+    // Checked after parsing, so that an unknown option is named before a missing FILE.
+    if (options.files.empty()) throw CLI::RequiredError("FILE");
     if (mask->count() > 0 && !options.recursive) {
       throw CLI::ValidationError("--mask", "chooses files in folders and needs -r (--recursive)");
     }
   } catch (const CLI::ParseError& e) {
-    const int status = app.exit(e);
+    const auto* extras = dynamic_cast<const CLI::ExtrasError*>(&e);
+    const int status = extras != nullptr ? app.exit(UnknownOptions(*extras)) : app.exit(e);
     parsed.exit_status = status == 0 ? 0 : 2;
     return parsed;
   }

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine_options.h"
 #include "batch/wildcard.h"
+#include "engine/engine_options.h"
 
 namespace plaindoc::cli {
 

@@ -7,9 +7,11 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Plaindoc developers")
 set(CPACK_PACKAGE_CONTACT "The Plaindoc developers <developers@plaindoc.example.org>")
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://plaindoc.example.org/")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "convert HTML documents into plain text files")
-# The summary above is the package's first line; this is the text below it.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Plaindoc converts HTML documents into plain 8-bit text files
+# The first line is the package's summary. Each of the library's packages has its
+# own (library_packages.cmake), so no common CPACK_PACKAGE_DESCRIPTION_SUMMARY is
+# set: CPack would put it above every one of them.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "HTML to plain text converter, in a window and on the command line
+Plaindoc converts HTML documents into plain 8-bit text files
 with a fixed maximum line length. Headings, titles, lists, emphasis, rules,
 preformatted blocks, links and character references come out in plain-text
 forms, and every line ends with CR LF.
@@ -23,5 +25,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+
+# Lintian's findings that are no fault, each with its reason.
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/plaindoc.lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME plaindoc)
 
 include(CPack)

@@ -17,6 +17,22 @@ file(WRITE ${library_control}/shlibs
   "libplaindoc ${PROJECT_VERSION_MAJOR} ${library_package} (>= ${PROJECT_VERSION})\n")
 configure_file(library/triggers ${library_control}/triggers COPYONLY)
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_CONTROL_EXTRA ${library_control}/shlibs ${library_control}/triggers)
+# The symbols file, which lets programs depend on the oldest version that has what
+# they use. It is checked against the library as built: a symbol added or gone
+# fails the build until library/symbols says so (with the version that added it).
+find_program(DPKG_GENSYMBOLS dpkg-gensymbols)
+if(DPKG_GENSYMBOLS)
+  set(library_symbols ${library_control}/symbols)
+  add_custom_command(
+    OUTPUT ${library_symbols}
+    COMMAND ${DPKG_GENSYMBOLS} -p${library_package} -v${PROJECT_VERSION}
+            -e$<TARGET_FILE:plaindoc_library> -I${CMAKE_CURRENT_SOURCE_DIR}/library/symbols
+            -O${library_symbols} -c4
+    DEPENDS plaindoc_library library/symbols
+    COMMENT "Checking the library's symbols against library/symbols")
+  add_custom_target(plaindoc_library_symbols ALL DEPENDS ${library_symbols})
+  list(APPEND CPACK_DEBIAN_LIBRARY_PACKAGE_CONTROL_EXTRA ${library_symbols})
+endif()
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 install(FILES library/libplaindoc.lintian-overrides
   DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME ${library_package}

@@ -15,4 +15,6 @@ add_custom_command(
   VERBATIM)
 add_custom_target(plaindoc_guide ALL DEPENDS ${PLAINDOC_GUIDE})
 
-install(FILES ${PLAINDOC_GUIDE} DESTINATION ${PLAINDOC_DOC_DIR})
+# The guide's picture of the window after a conversion, made by docs/screenshot.sh.
+install(FILES ${PLAINDOC_GUIDE} ${PROJECT_SOURCE_DIR}/docs/plaindoc-window.png
+        DESTINATION ${PLAINDOC_DOC_DIR})

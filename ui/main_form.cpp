@@ -172,6 +172,7 @@ void TMainForm::CreateControls() {
   Utf8Text->setToolTip(
       "Check to convert today's web pages into UTF-8 text; clear for the classic 8-bit output");
   Utf8Text->setAccessibleName("UTF-8 text");
+  RunSummaryLabel = Place(new QLabel(this), "RunSummaryLabel", 240, 330, 350, 19);
 
   FontDialog1 = new FontDialog(this);
   FontDialog1->setObjectName("FontDialog1");

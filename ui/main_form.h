@@ -9,6 +9,7 @@
 #include "batch/run_front_end.h"
 #include "settings/settings.h"
 #include "ui/platform/file_list_box.h"
+#include "ui/run_summary.h"
 
 class QCheckBox;
 class QLabel;
@@ -63,6 +64,8 @@ class TMainForm : public QDialog, public RunFrontEnd {
   FontDialog* FontDialog1;
   QPushButton* FontButton;
   QCheckBox* Utf8Text;
+  // What the last run did, until the next run or a change of the selection.
+  QLabel* RunSummaryLabel;
 
   // The handlers.
   void OpenButtonClick();
@@ -131,6 +134,7 @@ class TMainForm : public QDialog, public RunFrontEnd {
   void ConnectHandlers();
 
   ConversionRun run_;
+  RunSummary summary_;
   // While the window is being made, the file list is read once at the end rather
   // than at each setting of its directory and mask.
   std::optional<FileListBox::Deferral> list_reading_deferred_;

@@ -115,6 +115,7 @@ void TMainForm::ShowProgress() {
 }
 
 void TMainForm::ShowTooLarge(std::string_view name, std::string_view message) {
+  summary_.Refused();
   QMessageBox box(QMessageBox::Critical, Decoded(name), Decoded(message).replace("\r\n", "\n"),
                   QMessageBox::Ok, this);
   box.setObjectName("TooLargeBox");
@@ -133,6 +134,7 @@ void TMainForm::Beep() {
 // so while the bars move it comes at most every 30 ms: often enough for Cancel to
 // act at once, rarely enough not to dominate a run of many files.
 void TMainForm::ProcessPendingInput(Service why) {
+  if (why == Service::kFileDone) summary_.Converted();
   if (why == Service::kProgress && last_serviced_ms_ >= 0 &&
       CoarseMilliseconds() - last_serviced_ms_ < service_interval_) {
     return;

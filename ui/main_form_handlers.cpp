@@ -4,10 +4,12 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <exception>
 
 #include "batch/line_length.h"
 #include "batch/messages.h"
@@ -37,6 +39,8 @@ void TMainForm::OpenButtonClick() {
         focused->setFocus();
       }
       form->ShowProgress();
+      form->RunSummaryLabel->setText(
+          QString::fromStdString(form->summary_.End(std::uncaught_exceptions() > 0)));
       if (form->close_after_run_) {
         form->close_after_run_ = false;
         form->hide();
@@ -44,10 +48,13 @@ void TMainForm::OpenButtonClick() {
       }
     }
   } after_run{this};
+  summary_.Start(Files->SelectedFileNames().size());
+  RunSummaryLabel->clear();
   run_.OpenButtonClick();
 }
 
 void TMainForm::ExitButtonClick() {
+  if (Converting()) summary_.Cancelled();
   run_.ExitButtonClick();
 }
 
@@ -63,9 +70,11 @@ void TMainForm::AboutButtonClick() {
 
 void TMainForm::FilesClick() {
   if (!Converting()) OpenButton->setEnabled(true);
+  RunSummaryLabel->clear();
 }
 
 void TMainForm::FilesChange() {
+  RunSummaryLabel->clear();
   if (Files->SelectedNames().isEmpty()) OpenButton->setEnabled(false);
 }
 

@@ -8,10 +8,11 @@ QByteArray SvgPicture(const QImage& picture) {
   const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
   const QByteArray width = QByteArray::number(image.width());
   const QByteArray height = QByteArray::number(image.height());
-  QByteArray svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                   "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
-                   width + "\" height=\"" + height + "\" viewBox=\"0 0 " + width + " " + height +
-                   "\" shape-rendering=\"crispEdges\">\n";
+  QByteArray svg =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+      width + "\" height=\"" + height + "\" viewBox=\"0 0 " + width + " " + height +
+      "\" shape-rendering=\"crispEdges\">\n";
   for (int y = 0; y < image.height(); ++y) {
     for (int x = 0; x < image.width();) {
       const QRgb colour = image.pixel(x, y);

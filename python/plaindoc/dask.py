@@ -1,4 +1,4 @@
-"""python3 -m plaindoc.dask [-u] [-w N] [-t EXT] [-j N] [--scheduler ADDRESS] DIR...
+"""python3 -m plaindoc.dask [-u] [-w N] [-t EXT] [-n N] [--scheduler ADDRESS] DIR...
 
 Converts every web page below the folders on a Dask cluster: the one whose
 scheduler is at ADDRESS, or a local one of N workers (default: one per
@@ -40,9 +40,11 @@ def parse_arguments(argv):
         "-t", "--type", default="txt", metavar="EXT",
         help="output file type, the extension of the outputs (default txt)",
     )
+    # -j was the first spelling; plaindoc-convert's -j counts files at once, not workers.
     parser.add_argument(
-        "-j", "--workers", type=int, metavar="N",
-        help="workers of the local cluster (default: the number of cores)",
+        "-n", "--workers", "-j", type=int, metavar="N",
+        help="workers of the local cluster (default: the number of cores); -j N, the "
+        "old spelling, still works",
     )
     parser.add_argument(
         "--scheduler", metavar="ADDRESS",
@@ -52,9 +54,14 @@ def parse_arguments(argv):
     parser.add_argument("folders", nargs="+", metavar="DIR", help="folders to convert")
     args = parser.parse_args(argv)
     if args.workers is not None and args.workers < 1:
-        parser.error("-j/--workers must be at least 1")
+        parser.error("-n/--workers must be at least 1")
     if not args.type or "/" in args.type:
         parser.error("-t/--type must be a file extension without '/'")
+    # Checked before a cluster is started or reached, which takes seconds.
+    for folder in args.folders:
+        if not os.path.isdir(folder):
+            reason = "not a folder" if os.path.exists(folder) else "no such folder"
+            parser.error(f"{folder}: {reason}")
     args.line_length = min(max(args.line_length, SHORTEST_LINE), LONGEST_LINE)
     return args
 

@@ -21,9 +21,13 @@ class ConvertCli : public ::testing::Test {
  protected:
   // Runs plaindoc-convert in the temporary directory with `args` (shell words).
   RunResult Run(const std::string& args, const std::string& input = "") {
+    return RunCommand("'" PLAINDOC_CONVERT_EXE "' " + args, input);
+  }
+  // Runs a shell command line in the temporary directory.
+  RunResult RunCommand(const std::string& line, const std::string& input = "") {
     WriteFile(dir_ / ".stdin", input);
-    const std::string command = "cd '" + dir_.path().string() + "' && '" PLAINDOC_CONVERT_EXE "' " +
-                                args + " <.stdin >.stdout 2>.stderr";
+    const std::string command =
+        "cd '" + dir_.path().string() + "' && " + line + " <.stdin >.stdout 2>.stderr";
     const int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(dir_ / ".stdout"),
             ReadFile(dir_ / ".stderr")};
@@ -260,9 +264,24 @@ TEST_F(ConvertCli, StandardInputAndStandardOutput) {
 }
 
 TEST_F(ConvertCli, UsageHelpAndVersion) {
-  EXPECT_EQ(Run("").status, 2);  // no FILE
-  EXPECT_EQ(Run("--no-such-option a.htm").status, 2);
-  EXPECT_EQ(Run("-w").status, 2);
+  Write("a.htm", "a");
+  struct Case {
+    const char* args;
+    const char* message;  // the first line on standard error
+  };
+  const Case cases[] = {
+      {"", "plaindoc-convert: FILE is required"},
+      {"--no-such-option a.htm", "plaindoc-convert: unknown option: --no-such-option"},
+      {"--no-such-option", "plaindoc-convert: unknown option: --no-such-option"},
+      {"-w", "plaindoc-convert: --line-length: 1 required N missing"},
+      {"-t '' a.htm", "plaindoc-convert: --type: must not be empty"},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = Run(c.args);
+    EXPECT_EQ(r.status, 2) << c.args;
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.message) << c.args;
+  }
+  EXPECT_FALSE(Exists("a."));
   const RunResult help = Run("--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("--line-length"), std::string::npos);
@@ -270,6 +289,17 @@ TEST_F(ConvertCli, UsageHelpAndVersion) {
   const RunResult version = Run("--version");
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("plaindoc-convert ", 0), 0u);
+}
+
+// On a terminal the batch ends with one summary line; on a pipe (every other test)
+// nothing but the messages is written.
+TEST_F(ConvertCli, TerminalGetsASummaryLine) {
+  Write("a.htm", std::string(1500, 'a'));
+  Write("big.htm", std::string(409601, 'x'));
+  const RunResult r =
+      RunCommand("script -qec \"'" PLAINDOC_CONVERT_EXE "' a.htm big.htm\" /dev/null");
+  EXPECT_NE(r.out.find("1 file converted, 1.5 kB, 1 refused or failed, "), std::string::npos)
+      << r.out;
 }
 
 }  // namespace

@@ -62,8 +62,7 @@ class GuideFactsTest : public QObject {
   }
 
   void namesEveryCaptionOfTheWindow() {
-    plaindoc::TMainForm form(plaindoc::Settings{},
-                             config_.filePath("Plaindoc.ini").toStdString());
+    plaindoc::TMainForm form(plaindoc::Settings{}, config_.filePath("Plaindoc.ini").toStdString());
     Names(form.windowTitle());
     // The window's own controls, not those of the dialogs it owns.
     const auto only_its_own = Qt::FindDirectChildrenOnly;
@@ -94,8 +93,7 @@ class GuideFactsTest : public QObject {
     }
     QTest::newRow("other codes")
         << QString::fromStdString(plaindoc::IoMessage(9999)).replace("9999", "N") + '.';
-    const QStringList too_large =
-        QString::fromStdString(plaindoc::TooLargeMessage()).split("\r\n");
+    const QStringList too_large = QString::fromStdString(plaindoc::TooLargeMessage()).split("\r\n");
     QTest::newRow("too large, first line") << too_large.value(0).trimmed();
     QTest::newRow("too large, second line") << too_large.value(1).trimmed();
   }
@@ -108,19 +106,18 @@ class GuideFactsTest : public QObject {
   void quotesTheSettingsFile() {
     const QString path = config_.filePath("defaults/Plaindoc.ini");
     const plaindoc::Settings d;
-    plaindoc::SaveSettings(path.toStdString(),
-                           plaindoc::SavedSettings{
-                               .OutputFileType = d.OutputFileType,
-                               .OutputLineLength = d.OutputLineLength,
-                               .WorkingDirectory = d.WorkingDirectory,
-                               .FileMask = d.FileMask,
-                               .FontColour = d.FontColour,
-                               .FontHeight = d.FontHeight,
-                               .FontName = d.FontName,
-                               .FontPitch = d.FontPitch,
-                               .FontSize = d.FontSize,
-                               .FontStyle = d.FontStyle,
-                           });
+    plaindoc::SaveSettings(path.toStdString(), plaindoc::SavedSettings{
+                                                   .OutputFileType = d.OutputFileType,
+                                                   .OutputLineLength = d.OutputLineLength,
+                                                   .WorkingDirectory = d.WorkingDirectory,
+                                                   .FileMask = d.FileMask,
+                                                   .FontColour = d.FontColour,
+                                                   .FontHeight = d.FontHeight,
+                                                   .FontName = d.FontName,
+                                                   .FontPitch = d.FontPitch,
+                                                   .FontSize = d.FontSize,
+                                                   .FontStyle = d.FontStyle,
+                                               });
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QStringList written =

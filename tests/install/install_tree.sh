@@ -17,6 +17,7 @@ usr=$root/usr
 expected=(
   bin/plaindoc-convert
   share/doc/plaindoc/PLAINDOC.TXT
+  share/doc/plaindoc/plaindoc-window.png
   share/man/man1/plaindoc-convert.1.gz
   share/doc/plaindoc/copyright
   share/doc/plaindoc/changelog.gz

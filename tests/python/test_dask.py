@@ -10,6 +10,7 @@ import sys
 import pytest
 
 from conftest import CONVERT, MODES
+from plaindoc.dask import parse_arguments
 from plaindoc.tree import mask_matcher, output_path, web_pages
 
 
@@ -79,15 +80,13 @@ def test_dask_converts_a_tree_like_plaindoc_convert(tmp_path, utf8):
     converted = make_tree(root)
     mode = ["-u"] if utf8 else []
     run = subprocess.run(
-        [sys.executable, "-m", "plaindoc.dask", "-j", "2", "-w", "40", *mode, str(root),
-         str(tmp_path / "missing")],
+        [sys.executable, "-m", "plaindoc.dask", "--workers", "2", "-w", "40", *mode, str(root)],
         capture_output=True, text=True, timeout=300,
     )
     assert run.returncode == 1, run.stderr
     assert f"{root}/big.html: larger than the limit of 409600 bytes" in run.stderr
     assert f"{root}/bad.html: Is a directory: {root}/bad.txt" in run.stderr
-    assert f"{tmp_path}/missing: No such file or directory" in run.stderr
-    assert "7 files converted" in run.stdout and "3 failed" in run.stdout
+    assert "7 files converted" in run.stdout and "2 failed" in run.stdout
     assert "on 2 workers" in run.stdout
 
     # plaindoc-convert -r over the same tree takes the same files (bad.html too: its
@@ -103,3 +102,18 @@ def test_dask_converts_a_tree_like_plaindoc_convert(tmp_path, utf8):
             output_path(path, "expected")).read_bytes(), path
     for never in [".hidden.txt", ".hidden/x.txt", "linked/y.txt", "notes.txt.txt", "big.txt"]:
         assert not (root / never).exists(), never
+
+
+def test_folders_are_checked_before_any_cluster(tmp_path):
+    # A usage error, at once: no cluster is started for a folder that is not there.
+    (tmp_path / "file.html").write_bytes(b"x")
+    for folder, reason in [("missing", "no such folder"), ("file.html", "not a folder")]:
+        run = subprocess.run([sys.executable, "-m", "plaindoc.dask", str(tmp_path),
+                              str(tmp_path / folder)], capture_output=True, text=True, timeout=30)
+        assert run.returncode == 2, run.stderr
+        assert f"{tmp_path}/{folder}: {reason}" in run.stderr
+
+
+def test_workers_option_and_its_old_spelling(tmp_path):
+    for option in ["-n", "--workers", "-j"]:
+        assert parse_arguments([option, "3", str(tmp_path)]).workers == 3

@@ -153,6 +153,36 @@ class MainFormTest : public QObject {
     QVERIFY(QApplication::overrideCursor() == nullptr);
   }
 
+  // The outputs are not web pages and do not show in the list: a line in the bottom
+  // row says what the run did, until the next run or a change of the selection.
+  void theBottomRowSaysWhatTheLastRunDid() {
+    Write("a.htm", "a");
+    Write("b.htm", "b");
+    Write("big.htm", QByteArray(409601, 'x'));
+    Browse();
+    ClickItem("a.htm");
+    QTest::mouseClick(form_->OpenButton, Qt::LeftButton);
+    QCOMPARE(form_->RunSummaryLabel->text(), QString("1 file converted."));
+    const QRect row = form_->RunSummaryLabel->geometry();
+    QVERIFY(!row.intersects(form_->Utf8Text->geometry()) && form_->rect().contains(row));
+
+    SelectAll();
+    QVERIFY(form_->RunSummaryLabel->text().isEmpty());
+    QString during = "(not seen)";
+    Watcher watcher([&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        during = form_->RunSummaryLabel->text();
+        box->accept();
+      }
+      return false;
+    });
+    QTest::mouseClick(form_->OpenButton, Qt::LeftButton);
+    QCOMPARE(during, QString());
+    QCOMPARE(form_->RunSummaryLabel->text(), QString("2 files converted, 1 refused."));
+    form_->Dir->SetDirectory(QDir::tempPath());
+    QVERIFY(form_->RunSummaryLabel->text().isEmpty());
+  }
+
   void doubleClickConvertsThatFile() {
     Write("a.htm", "a");
     Write("b.htm", "b");
@@ -190,6 +220,7 @@ class MainFormTest : public QObject {
     QVERIFY(!QFile::exists(At("4.txt")) && !QFile::exists(At("5.txt")));
     QVERIFY(!boxSeen);
     QVERIFY(form_->isVisible());  // Cancel did not close the window
+    QCOMPARE(form_->RunSummaryLabel->text(), QString("Cancelled after 3 of 5 files."));
     QCOMPARE(form_->ExitButton->text(), QString("E&xit"));
   }
 
@@ -247,6 +278,7 @@ class MainFormTest : public QObject {
     QVERIFY(QFile::exists(At("b-next.txt")));
     QVERIFY(!QFile::exists(At("c-last.txt")));
     QVERIFY(form_->isVisible());
+    QCOMPARE(form_->RunSummaryLabel->text(), QString("Cancelled after 2 of 3 files, 1 refused."));
   }
 
   void anErrorIsReportedAfterTheWindowIsRestored() {
@@ -272,6 +304,7 @@ class MainFormTest : public QObject {
     QCOMPARE(title, QString("Plaindoc v1.2/32-bit"));
     QVERIFY(restored);
     QCOMPARE(Read("a.txt"), QByteArray("locked"));
+    QCOMPARE(form_->RunSummaryLabel->text(), QString("Stopped by an error after 0 of 1 file."));
   }
 
   void noSelectionDoesNothing() {
