@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "plaindoc/limits.h"
+
 namespace plaindoc {
 
 // The application's title: the window caption and the caption of error boxes.
@@ -13,7 +15,8 @@ inline constexpr std::string_view kHomePage = "https://plaindoc.example.org/";
 
 // The text shown for a file larger than MaxFileSize; its two lines are joined by CR LF.
 inline std::string TooLargeMessage() {
-  return "This file is larger than 409600 bytes and cannot be converted. \r\n"
+  return "This file is larger than " + std::to_string(MaxFileSize) +
+         " bytes and cannot be converted. \r\n"
          "Contact the author and ask for a better version! " +
          std::string(kHomePage);
 }

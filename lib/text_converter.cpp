@@ -2,23 +2,20 @@
 // the largest size, and hands the rest to one engine converter per TextConverter.
 #include <string>
 
+#include "batch/fixed_line_length_host.h"
 #include "engine/converter.h"
 #include "engine/engine_options.h"
-#include "lib/fixed_line_length_host.h"
 #include "plaindoc/plaindoc.h"
 
 namespace plaindoc {
 
 namespace {
 
-constexpr int kShortestLine = 32;
-constexpr int kLongestLine = 250;
-
 EngineOptions EngineOptionsOf(const Options& options) {
-  if (options.line_length < kShortestLine || options.line_length > kLongestLine) {
+  if (options.line_length < kMinLineLength || options.line_length > kMaxLineLength) {
     throw std::invalid_argument("line length " + std::to_string(options.line_length) +
-                                " is outside " + std::to_string(kShortestLine) + ".." +
-                                std::to_string(kLongestLine));
+                                " is outside " + std::to_string(kMinLineLength) + ".." +
+                                std::to_string(kMaxLineLength));
   }
   if (options.largest_input < 1) {
     throw std::invalid_argument("largest input " + std::to_string(options.largest_input) +

@@ -14,9 +14,6 @@ namespace py = pybind11;
 
 namespace {
 
-constexpr int kShortestLine = 32;
-constexpr int kLongestLine = 250;
-
 // A bytes-like object's bytes, or a str's UTF-8 bytes, held for as long as this lives.
 class InputBytes {
  public:
@@ -75,9 +72,10 @@ plaindoc::TextConverter& ConverterFor(const plaindoc::Options& options) {
 
 // The output bytes of `html`, converted without the interpreter lock.
 py::bytes ConvertToBytes(const InputBytes& input, int line_length, bool utf8) {
-  if (line_length < kShortestLine || line_length > kLongestLine) {
-    throw py::value_error("line_length must be within " + std::to_string(kShortestLine) + ".." +
-                          std::to_string(kLongestLine) + ", not " + std::to_string(line_length));
+  if (line_length < plaindoc::kMinLineLength || line_length > plaindoc::kMaxLineLength) {
+    throw py::value_error("line_length must be within " + std::to_string(plaindoc::kMinLineLength) +
+                          ".." + std::to_string(plaindoc::kMaxLineLength) + ", not " +
+                          std::to_string(line_length));
   }
   plaindoc::Options options;
   options.line_length = line_length;
@@ -111,7 +109,9 @@ py::bytes ConvertBytes(const py::object& html, int line_length, bool utf8) {
 
 PYBIND11_MODULE(_plaindoc, m) {
   m.doc() = "Plaindoc's engine: HTML to plain text lines of a fixed maximum length.";
-  m.attr("LARGEST_INPUT") = plaindoc::Options{}.largest_input;
+  m.attr("LARGEST_INPUT") = plaindoc::MaxFileSize;
+  m.attr("SHORTEST_LINE") = plaindoc::kMinLineLength;
+  m.attr("LONGEST_LINE") = plaindoc::kMaxLineLength;
   m.attr("__version__") = plaindoc::Version();
 
   py::register_exception_translator([](std::exception_ptr error) {

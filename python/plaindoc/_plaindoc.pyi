@@ -3,6 +3,8 @@ from typing import Literal, overload
 _Bytes = bytes | bytearray | memoryview
 
 LARGEST_INPUT: int
+SHORTEST_LINE: int
+LONGEST_LINE: int
 __version__: str
 
 @overload

@@ -12,11 +12,9 @@ import os
 import sys
 import time
 
+from ._plaindoc import LONGEST_LINE, SHORTEST_LINE
 from .batches import convert_batch
 from .tree import web_pages
-
-SHORTEST_LINE = 32
-LONGEST_LINE = 250
 # A batch is about this share of all the bytes per worker: enough batches to
 # balance the workers, few enough that a task's overhead stays small beside it.
 BATCHES_PER_WORKER = 8
