@@ -36,10 +36,6 @@ class IoError : public PlaindocError {
   int code_;
 };
 
-// The code of the I/O check for an errno value (e.g. ENOENT gives 2); an errno
-// with no code of its own is its own code.
-int IoCodeFromErrno(int err);
-
 // The I/O check's error for the errno left by a failed system call.
 IoError IoErrorFromErrno(int err);
 

@@ -7,9 +7,6 @@
 
 namespace plaindoc {
 
-// The application's title: the window caption and the caption of error boxes.
-inline constexpr std::string_view kAppTitle = "Plaindoc v1.2/32-bit";
-
 // The maker's home page, named by the too-large message and the About box.
 inline constexpr std::string_view kHomePage = "https://plaindoc.example.org/";
 

@@ -5,6 +5,7 @@
 #include "batch/input_file.h"
 #include "batch/messages.h"
 #include "batch/output_path.h"
+#include "ui/app_title.h"
 
 namespace plaindoc {
 
