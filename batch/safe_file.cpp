@@ -171,11 +171,16 @@ void WriteFileSafely(const std::string& path, const std::vector<std::string_view
 
   // The new file: unnamed where the file system allows, else under a hidden name.
   const mode_t mode = exists ? (old.st_mode & 07777) : 0666;
-  Descriptor fd(::openat(dir.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+  // An unnamed file is named through /proc, which a chroot may lack.
+  static const bool can_name_unnamed = ::access("/proc/self/fd", X_OK) == 0;
+  Descriptor fd(can_name_unnamed ? ::openat(dir.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode)
+                                 : -1);
   std::optional<PendingName> pending_name;
   std::string hidden;
   if (fd.get() < 0) {
-    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) Fail(Stage::kCreate, errno);
+    if (can_name_unnamed && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+      Fail(Stage::kCreate, errno);
+    }
     for (int attempt = 0; fd.get() < 0 && attempt < 100; ++attempt) {
       hidden = HiddenName(name);
       pending_name.emplace(dir.get(), hidden);

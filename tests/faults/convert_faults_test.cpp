@@ -450,33 +450,45 @@ TEST_F(ConvertFaults, FullDiskKeepsTheOldOutputWhole) {
 }
 
 // Interrupted in the middle of a tree: every output is absent or whole, nothing is
-// left half written or hidden, and Ctrl-C and a kill end with 130 and 143.
+// left half written or hidden, and Ctrl-C and a kill end with 130 and 143. Run
+// twice: with unnamed new files, and with hidden names beside the outputs, which
+// the program uses where it cannot name an unnamed file (no /proc to do it with).
 TEST_F(ConvertFaults, InterruptedRunLeavesOnlyWholeOutputs) {
   for (int i = 0; i < 300; ++i) Write("sub/p" + std::to_string(i) + ".htm", Page(100000));
   struct Case {
     int signal;
     int status;  // -1: killed, no status
   };
-  for (const Case c : {Case{SIGINT, 130}, Case{SIGTERM, 143}, Case{SIGKILL, -1}}) {
-    SCOPED_TRACE(c.signal);
-    Start({"-r", "-j", "2", "sub"});
-    // Until the first outputs appear, then at once.
-    for (int wait = 0; wait < 10000 && !fs::exists(At("sub/p1.txt")); ++wait) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  for (const bool hidden_names : {false, true}) {
+    SCOPED_TRACE(hidden_names ? "hidden names" : "unnamed files");
+    if (hidden_names) {
+      if (const std::string why = MountSmallDisk("/proc", "size=4k"); !why.empty()) {
+        GTEST_SKIP() << "/proc cannot be hidden here (" << why << ")";
+      }
     }
-    ::kill(child_, c.signal);
-    const RunResult r = Finish();
-    EXPECT_EQ(r.status, c.status);
-    int whole = 0;
-    for (int i = 0; i < 300; ++i) {
-      const std::string name = "sub/p" + std::to_string(i);
-      if (!Exists(name + ".txt")) continue;
-      ++whole;
-      EXPECT_EQ(Read(name + ".txt"), Expected(Read(name + ".htm"))) << name;
+    for (const Case c : {Case{SIGINT, 130}, Case{SIGTERM, 143}, Case{SIGKILL, -1}}) {
+      if (hidden_names && c.signal == SIGKILL) continue;  // nothing can remove them then
+      SCOPED_TRACE(c.signal);
+      Start({"-r", "-j", "2", "sub"});
+      // Until the first outputs appear, then at once.
+      for (int wait = 0; wait < 10000 && !fs::exists(At("sub/p1.txt")); ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      ::kill(child_, c.signal);
+      const RunResult r = Finish();
+      EXPECT_EQ(r.status, c.status);
+      int whole = 0;
+      for (int i = 0; i < 300; ++i) {
+        const std::string name = "sub/p" + std::to_string(i);
+        if (!Exists(name + ".txt")) continue;
+        ++whole;
+        EXPECT_EQ(Read(name + ".txt"), Expected(Read(name + ".htm"))) << name;
+      }
+      EXPECT_LT(whole, 300) << "the run ended before the signal";
+      EXPECT_EQ(HiddenFiles(At("sub")), std::vector<std::string>{});
+      for (int i = 0; i < 300; ++i) fs::remove(At("sub/p" + std::to_string(i) + ".txt"));
     }
-    EXPECT_LT(whole, 300) << "the run ended before the signal";
-    EXPECT_EQ(HiddenFiles(At("sub")), std::vector<std::string>{});
-    for (int i = 0; i < 300; ++i) fs::remove(At("sub/p" + std::to_string(i) + ".txt"));
+    if (hidden_names) ::umount2("/proc", MNT_DETACH);
   }
 }
 
