@@ -117,9 +117,24 @@ std::string HiddenName(const std::string& name) {
   static thread_local std::minstd_rand random(std::random_device{}());
   static constexpr char kLetters[] =
       "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  std::string hidden = "." + name.substr(0, 200) + ".";
+  std::string hidden(1, '.');
+  hidden.append(name, 0, 200);
+  hidden += '.';
   for (int i = 0; i < 6; ++i) hidden += kLetters[random() % (sizeof kLetters - 1)];
   return hidden;
+}
+
+// Gives the unnamed file `fd` the name `name` in `dir`: directly where the process
+// may (it takes a privilege), else through the file's entry in /proc.
+int LinkUnnamed(int fd, int dir, const char* name) {
+  static std::atomic<bool> direct{true};
+  if (direct.load(std::memory_order_relaxed)) {
+    if (::linkat(fd, "", dir, name, AT_EMPTY_PATH) == 0) return 0;
+    if (errno != ENOENT && errno != EPERM) return -1;
+    direct.store(false, std::memory_order_relaxed);
+  }
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  return ::linkat(AT_FDCWD, self.c_str(), dir, name, AT_SYMLINK_FOLLOW);
 }
 
 void WriteAll(int fd, const std::vector<std::string_view>& pieces) {
@@ -203,10 +218,13 @@ void WriteFileSafely(const std::string& path, const std::vector<std::string_view
 
   if (exists) {
     // The owner first: changing it clears the set-id bits, which the mode then restores.
-    if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
+    static const uid_t user = ::geteuid();
+    static const gid_t group = ::getegid();
+    if (old.st_uid != user || old.st_gid != group) {
       [[maybe_unused]] const int ignored = ::fchown(fd.get(), old.st_uid, old.st_gid);
     }
-    ::fchmod(fd.get(), mode);
+    // An unnamed file was made with the mode less the umask: often just the mode.
+    if (!unnamed || (mode & CreationMask()) != 0) ::fchmod(fd.get(), mode);
   } else if (!unnamed) {
     ::fchmod(fd.get(), 0666 & ~CreationMask());
   }
@@ -214,10 +232,8 @@ void WriteFileSafely(const std::string& path, const std::vector<std::string_view
   if (options.durable && ::fsync(fd.get()) != 0) Fail(Stage::kWrite, errno);
 
   if (unnamed) {
-    const std::string self = "/proc/self/fd/" + std::to_string(fd.get());
     // A new file is named in one step; a replacement needs a name of its own first.
-    if (!exists &&
-        ::linkat(AT_FDCWD, self.c_str(), dir.get(), name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+    if (!exists && LinkUnnamed(fd.get(), dir.get(), name.c_str()) == 0) {
       if (::close(fd.release()) != 0) Fail(Stage::kWrite, errno);
       return;
     }
@@ -225,7 +241,7 @@ void WriteFileSafely(const std::string& path, const std::vector<std::string_view
     for (int attempt = 0; hidden.empty() && attempt < 100; ++attempt) {
       std::string candidate = HiddenName(name);
       pending_name.emplace(dir.get(), candidate);
-      if (::linkat(AT_FDCWD, self.c_str(), dir.get(), candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      if (LinkUnnamed(fd.get(), dir.get(), candidate.c_str()) == 0) {
         hidden = std::move(candidate);
       } else {
         pending_name.reset();
