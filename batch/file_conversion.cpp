@@ -7,7 +7,16 @@
 namespace plaindoc {
 
 FileConversion::FileConversion(EngineHost& host, TextMode mode)
-    : converter_(host, EngineOptions{.mode = mode}) {}
+    : FileConversion(host, EngineOptions{.mode = mode}) {}
+
+FileConversion::FileConversion(EngineHost& host, const EngineOptions& options)
+    : converter_(host, options) {}
+
+bool FileConversion::Load(std::string_view bytes) {
+  if (bytes.size() > converter_.FileBuffer().size()) return false;
+  size_ = converter_.Load(bytes);
+  return true;
+}
 
 bool FileConversion::Read(InputFile& input) {
   converter_.Reset();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "batch/input_file.h"
 #include "engine/converter.h"
@@ -23,6 +24,9 @@ namespace plaindoc {
 class FileConversion {
  public:
   FileConversion(EngineHost& host, TextMode mode);
+  // With the engine's options in full: a largest input other than MaxFileSize, or
+  // input known to be UTF-8.
+  FileConversion(EngineHost& host, const EngineOptions& options);
 
   // The mode of the files converted from now on.
   void SetMode(TextMode mode) { converter_.SetMode(mode); }
@@ -33,7 +37,11 @@ class FileConversion {
   // bytes. Raises IoError.
   bool Read(InputFile& input);
 
-  // The bytes read by the last Read.
+  // Takes a document already in memory instead: false when it is longer than the
+  // largest input.
+  bool Load(std::string_view bytes);
+
+  // The bytes read by the last Read or Load.
   std::int32_t Size() const { return size_; }
 
   // Scans the bytes read into output lines.
