@@ -197,10 +197,10 @@ void WriteFileSafely(const std::string& path, const std::vector<std::string_view
       Fail(Stage::kCreate, errno);
     }
     for (int attempt = 0; fd.get() < 0 && attempt < 100; ++attempt) {
+      // Known to the signal handler only once it is ours: it never removes another's.
       hidden = HiddenName(name);
-      pending_name.emplace(dir.get(), hidden);
       fd.reset(::openat(dir.get(), hidden.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-      if (fd.get() < 0) pending_name.reset();
+      if (fd.get() >= 0) pending_name.emplace(dir.get(), hidden);
       if (fd.get() < 0 && errno != EEXIST) Fail(Stage::kCreate, errno);
     }
     if (fd.get() < 0) Fail(Stage::kCreate, EEXIST);
@@ -240,12 +240,11 @@ void WriteFileSafely(const std::string& path, const std::vector<std::string_view
     if (!exists && errno != EEXIST) Fail(Stage::kCreate, errno);
     for (int attempt = 0; hidden.empty() && attempt < 100; ++attempt) {
       std::string candidate = HiddenName(name);
-      pending_name.emplace(dir.get(), candidate);
       if (LinkUnnamed(fd.get(), dir.get(), candidate.c_str()) == 0) {
         hidden = std::move(candidate);
-      } else {
-        pending_name.reset();
-        if (errno != EEXIST) Fail(Stage::kCreate, errno);
+        pending_name.emplace(dir.get(), hidden);
+      } else if (errno != EEXIST) {
+        Fail(Stage::kCreate, errno);
       }
     }
     if (hidden.empty()) Fail(Stage::kCreate, EEXIST);
