@@ -1,5 +1,5 @@
 """The extension module plaindoc._plaindoc for pip install --no-build-isolation .:
-the engine's sources compiled into the module itself, so that it needs no
+the engine's and the run's sources compiled into the module itself, so that it needs no
 libplaindoc installed. CMake builds the same module against libplaindoc."""
 
 import glob
@@ -20,7 +20,7 @@ except ImportError:
 module = Extension(
     "plaindoc._plaindoc",
     sources=["python/plaindoc_module.cpp", "lib/text_converter.cpp",
-             *sorted(glob.glob("engine/*.cpp"))],
+             *sorted(glob.glob("engine/*.cpp")), *sorted(glob.glob("batch/*.cpp"))],
     include_dirs=[".", "include", *PYBIND11_INCLUDE],
     define_macros=[("PLAINDOC_VERSION", f'"{VERSION}"')],
     extra_compile_args=["-std=c++20", "-fvisibility=hidden"],

@@ -32,11 +32,6 @@ int MappedCode(int err) {
 
 }  // namespace
 
-int IoCodeFromErrno(int err) {
-  const int code = MappedCode(err);
-  return code != 0 ? code : err;
-}
-
 std::string IoMessage(int code) {
   switch (code) {
     case 2:

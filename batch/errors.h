@@ -5,11 +5,21 @@
 
 namespace plaindoc {
 
-// Every error Plaindoc reports. The message is the exact text shown to the user;
-// the front end adds the full stop.
+// Every error Plaindoc reports. The message is the exact text the window shows; the
+// front end adds the full stop. Some carry the system's reason as well (e.g. "No
+// space left on device"), which the command line and Python add to the message.
 class PlaindocError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+  PlaindocError(const std::string& message, std::string reason)
+      : std::runtime_error(message), reason_(std::move(reason)) {}
+  const std::string& reason() const { return reason_; }
+
+  // The message followed by ": " and the reason, when there is one.
+  std::string Detailed() const { return reason_.empty() ? what() : what() + (": " + reason_); }
+
+ private:
+  std::string reason_;
 };
 
 // The message of an I/O check code (e.g. 2 gives "File not found").
@@ -25,10 +35,6 @@ class IoError : public PlaindocError {
  private:
   int code_;
 };
-
-// The code of the I/O check for an errno value (e.g. ENOENT gives 2); an errno
-// with no code of its own is its own code.
-int IoCodeFromErrno(int err);
 
 // The I/O check's error for the errno left by a failed system call.
 IoError IoErrorFromErrno(int err);

@@ -20,6 +20,8 @@ InputFile::InputFile(const std::string& path) : owned_(true) {
     throw IoErrorFromErrno(err);
   }
   size_ = st.st_size;
+  stream_ = !S_ISREG(st.st_mode);
+  identity_ = FileIdentity{st.st_dev, st.st_ino};
 }
 
 InputFile InputFile::FromDescriptor(int fd) {
@@ -27,7 +29,11 @@ InputFile InputFile::FromDescriptor(int fd) {
 }
 
 InputFile::InputFile(InputFile&& other) noexcept
-    : fd_(other.fd_), owned_(other.owned_), size_(other.size_) {
+    : fd_(other.fd_),
+      owned_(other.owned_),
+      stream_(other.stream_),
+      size_(other.size_),
+      identity_(other.identity_) {
   other.fd_ = -1;
 }
 

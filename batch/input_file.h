@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
+
+#include "batch/safe_file.h"
 
 namespace plaindoc {
 
@@ -23,6 +26,13 @@ class InputFile {
   // The file's length in bytes when it was opened; 0 for a descriptor given.
   std::int64_t Size() const { return size_; }
 
+  // Whether the input is a stream (a pipe, a terminal, a device), whose size is not
+  // known beforehand: it is read up to its end, not by its size.
+  bool IsStream() const { return stream_; }
+
+  // Which file it is, so that its output never replaces it.
+  std::optional<FileIdentity> Identity() const { return identity_; }
+
   // Reads exactly `into.size()` bytes in one block; fewer raise "Read beyond end of file".
   void ReadWhole(std::span<char> into);
 
@@ -34,7 +44,9 @@ class InputFile {
   InputFile(int fd, bool owned) : fd_(fd), owned_(owned) {}
   int fd_;
   bool owned_;
+  bool stream_ = true;
   std::int64_t size_ = 0;
+  std::optional<FileIdentity> identity_;
 };
 
 }  // namespace plaindoc

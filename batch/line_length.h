@@ -4,12 +4,9 @@
 #include <string_view>
 
 #include "engine/integer_text.h"
+#include "plaindoc/limits.h"
 
 namespace plaindoc {
-
-inline constexpr int kMinLineLength = 32;
-inline constexpr int kMaxLineLength = 250;
-inline constexpr int kDefaultLineLength = 79;
 
 // The line length that a typed text stands for: the number brought into 32..250,
 // or 32 for a text that is no number at all.

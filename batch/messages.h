@@ -3,17 +3,17 @@
 #include <string>
 #include <string_view>
 
-namespace plaindoc {
+#include "plaindoc/limits.h"
 
-// The application's title: the window caption and the caption of error boxes.
-inline constexpr std::string_view kAppTitle = "Plaindoc v1.2/32-bit";
+namespace plaindoc {
 
 // The maker's home page, named by the too-large message and the About box.
 inline constexpr std::string_view kHomePage = "https://plaindoc.example.org/";
 
 // The text shown for a file larger than MaxFileSize; its two lines are joined by CR LF.
 inline std::string TooLargeMessage() {
-  return "This file is larger than 409600 bytes and cannot be converted. \r\n"
+  return "This file is larger than " + std::to_string(MaxFileSize) +
+         " bytes and cannot be converted. \r\n"
          "Contact the author and ask for a better version! " +
          std::string(kHomePage);
 }

@@ -1,33 +1,26 @@
 #pragma once
 
+#include <optional>
 #include <string>
-#include <string_view>
 
+#include "batch/safe_file.h"
 #include "engine/output_lines.h"
 
 namespace plaindoc {
 
-// Writes output files: every line followed by CR LF, nothing else; a NUL byte is
-// written like any other. The bytes go out straight from the lines' own buffer,
-// which holds their line ends.
-class OutputWriter {
- public:
-  // Creates the output file at `path`, replacing an existing one, and writes
-  // `lines`. Raises "Cannot create file <path>" when it cannot be created (a file
-  // without any write permission bit counts as read-only, also for root), and
-  // "Stream write error" when not every byte could be written.
-  void Save(const std::string& path, const OutputLines& lines);
+// Output files: every line followed by CR LF, nothing else; a NUL byte is written
+// like any other. The bytes go out straight from the lines' own buffer, which
+// holds their line ends.
 
-  // Writes `lines` to a descriptor the caller owns.
-  void Write(int fd, const OutputLines& lines);
+// Makes the output file at `path` through the safe writer, replacing an existing
+// file but never `input`, the file converted. Raises "Cannot create file <path>"
+// when the new file cannot be made or put in place (a folder, a link, a read-only
+// file or the input at that name; no room or no permission), "Stream write error"
+// when not every byte could be written; both carry the system's reason.
+void SaveOutput(const std::string& path, const OutputLines& lines,
+                std::optional<FileIdentity> input = std::nullopt);
 
-  // The bytes of the output file of `lines`, valid while `lines` is unchanged.
-  static std::string_view Format(const OutputLines& lines) { return lines.Bytes(); }
-};
-
-// The same, each with a writer of its own.
-std::string FormatOutput(const OutputLines& lines);
-void SaveOutputFile(const std::string& path, const OutputLines& lines);
+// Writes `lines` to a descriptor the caller owns.
 void WriteOutput(int fd, const OutputLines& lines);
 
 }  // namespace plaindoc

@@ -45,7 +45,7 @@ Result ConvertOne(FileConverter& converter, const Input& input) {
       result.message = TooLargeMessage();
     }
   } catch (const PlaindocError& e) {
-    result.message = std::string(e.what()) + ".";
+    result.message = e.Detailed() + ".";
   }
   result.bytes = converter.bytes_done() - before;
   return result;

@@ -1,18 +1,16 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
-#include "batch/conversion_run.h"
+#include "batch/file_conversion.h"
+#include "batch/fixed_line_length_host.h"
 #include "cli/options.h"
-#include "cli/terminal_front_end.h"
 
 namespace plaindoc::cli {
 
-// Converts the command line's files one at a time, each in a run of its own so that
-// a failed file does not stop the others: same run, engine, size limit, output
-// name and format as the window.
+// Converts the command line's files one at a time through the conversion every
+// front end shares: same engine, size limit, output name and format as the window.
 class FileConverter {
  public:
   explicit FileConverter(const Options& options);
@@ -27,11 +25,9 @@ class FileConverter {
   std::int64_t bytes_done() const { return bytes_done_; }
 
  private:
-  Outcome ConvertStandardInput();
-
   const Options& options_;
-  TerminalFrontEnd front_end_;
-  ConversionRun run_;
+  FixedLineLengthHost host_;
+  FileConversion conversion_;
   std::int64_t bytes_done_ = 0;
 };
 

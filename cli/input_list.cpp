@@ -1,116 +1,12 @@
 #include "cli/input_list.h"
 
-#include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 
-#include <algorithm>
-#include <cerrno>
-#include <memory>
-#include <string_view>
-
-#include "batch/errors.h"
-#include "batch/name_order.h"
-#include "batch/output_path.h"
-#include "batch/wildcard.h"
+#include "batch/folder_walk.h"
 
 namespace plaindoc::cli {
 
 namespace {
-
-struct DirCloser {
-  void operator()(DIR* dir) const { ::closedir(dir); }
-};
-
-enum class Kind { kFile, kFolder, kOther };
-
-// A folder entry worth keeping: its name as the system holds it and as text.
-struct Entry {
-  std::string name;
-  std::u16string text;
-  Kind kind;
-};
-
-// The window's order: by the text, the bytes breaking ties.
-bool EntryLess(const Entry& a, const Entry& b) {
-  return FileNameLess(a.text, b.text) || (a.text == b.text && a.name < b.name);
-}
-
-// Adds the files below folders to the inputs, each folder's errors in its place.
-class FolderWalk {
- public:
-  FolderWalk(std::u16string mask, std::vector<Input>& inputs,
-             const std::function<void(std::size_t)>& found)
-      : mask_(std::move(mask)), inputs_(inputs), found_(found) {}
-
-  // Adds the files below `folder`. Each folder is read whole and closed before its
-  // subfolders are, so that no more than one is open however deep the tree.
-  void Walk(const std::string& folder) {
-    std::vector<Entry> entries;
-    if (!Read(folder, entries)) return;
-    std::sort(entries.begin(), entries.end(), EntryLess);
-    for (const Entry& entry : entries) {
-      if (entry.kind == Kind::kFolder) {
-        Walk(JoinPath(folder, entry.name));
-      } else {
-        inputs_.push_back({JoinPath(folder, entry.name), std::nullopt});
-        if (inputs_.size() % 1024 == 0) found_(inputs_.size());
-      }
-    }
-  }
-
- private:
-  // The folders and matching regular files of `folder`; false after an error,
-  // reported in the folder's place.
-  bool Read(const std::string& folder, std::vector<Entry>& entries) {
-    const std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.c_str()));
-    if (!dir) return Fail(folder, errno);
-    const int fd = ::dirfd(dir.get());
-    while (true) {
-      errno = 0;
-      const dirent* entry = ::readdir(dir.get());
-      if (entry == nullptr) {
-        if (errno != 0) return Fail(folder, errno);
-        return true;
-      }
-      if (entry->d_name[0] == '.') continue;  // hidden, and "." and ".."
-      std::u16string text = DecodeFileName(entry->d_name);
-      const Kind kind = KindOf(fd, *entry, text);
-      if (kind != Kind::kOther) entries.push_back({entry->d_name, std::move(text), kind});
-    }
-  }
-
-  // What an entry of the folder open as `fd` is: links to folders and everything but
-  // regular files are kOther. Only a name that matches the mask costs a system call
-  // when the folder's listing tells its type.
-  Kind KindOf(int fd, const dirent& entry, std::u16string_view text) const {
-    unsigned char type = entry.d_type;
-    struct stat st {};
-    if (type == DT_UNKNOWN) {
-      if (::fstatat(fd, entry.d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) return Kind::kOther;
-      type = S_ISDIR(st.st_mode)   ? DT_DIR
-             : S_ISREG(st.st_mode) ? DT_REG
-             : S_ISLNK(st.st_mode) ? DT_LNK
-                                   : DT_UNKNOWN;
-    }
-    if (type == DT_DIR) return Kind::kFolder;
-    if (type != DT_REG && type != DT_LNK) return Kind::kOther;
-    if (!MatchesMask(text, mask_)) return Kind::kOther;
-    if (type == DT_REG) return Kind::kFile;
-    // A link counts when it leads to a regular file; one to a folder is not followed.
-    return ::fstatat(fd, entry.d_name, &st, 0) == 0 && S_ISREG(st.st_mode) ? Kind::kFile
-                                                                           : Kind::kOther;
-  }
-
-  bool Fail(const std::string& folder, int err) {
-    inputs_.push_back({folder, std::string(IoErrorFromErrno(err).what()) + "."});
-    return false;
-  }
-
-  std::u16string mask_;
-  std::vector<Input>& inputs_;
-  const std::function<void(std::size_t)>& found_;
-};
 
 bool IsFolder(const std::string& path) {
   struct stat st {};
@@ -122,12 +18,22 @@ bool IsFolder(const std::string& path) {
 std::vector<Input> ListInputs(const Options& options,
                               const std::function<void(std::size_t)>& found) {
   std::vector<Input> inputs;
-  FolderWalk walk(DecodeFileName(options.mask), inputs, found);
+  const FolderWalkVisitor walk{
+      .file =
+          [&](const std::string& path) {
+            inputs.push_back({path, std::nullopt});
+            if (inputs.size() % 1024 == 0) found(inputs.size());
+          },
+      .error =
+          [&](const std::string& folder, const std::string& message) {
+            inputs.push_back({folder, message + "."});
+          },
+  };
   for (const std::string& file : options.files) {
     if (file == "-" || !IsFolder(file)) {
       inputs.push_back({file, std::nullopt});
     } else if (options.recursive) {
-      walk.Walk(file);
+      WalkFolder(file, options.mask, walk);
     } else {
       inputs.push_back({file, "Is a folder; -r (--recursive) converts the files in it."});
     }

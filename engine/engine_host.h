@@ -2,9 +2,11 @@
 
 #include <cstdint>
 
+#include "plaindoc/limits.h"
+
 namespace plaindoc {
 
-inline constexpr int kShortestLineLength = 32;
+inline constexpr int kShortestLineLength = kMinLineLength;
 
 // What a conversion needs from whoever drives it. The engine calls these between
 // its steps and nowhere else; an implementation may run the window's event loop

@@ -2,11 +2,9 @@
 
 #include <cstdint>
 
-namespace plaindoc {
+#include "plaindoc/limits.h"
 
-// The largest file, in bytes, that is converted by default; also the default size
-// of FileBuffer.
-inline constexpr std::int32_t MaxFileSize = 409600;
+namespace plaindoc {
 
 // How a file's bytes are read and written.
 enum class TextMode : std::uint8_t {

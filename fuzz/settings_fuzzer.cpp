@@ -206,8 +206,23 @@ void AfterWindow() {
 }  // namespace
 
 #ifdef PLAINDOC_FUZZ_WINDOW
+// Fontconfig as the system sets it up, but loaded once: by default it looks for
+// changed fonts every 30 s and then builds its configuration anew, which leaves the
+// old one's memory behind for the leak check and makes memory grow during a run.
+void LoadFontconfigOnce() {
+  const std::string file = Folder() + "/fonts.conf";
+  std::ofstream(file) << "<?xml version=\"1.0\"?>\n"
+                         "<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+                         "<fontconfig>\n"
+                         "  <include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>\n"
+                         "  <config><rescan><int>0</int></rescan></config>\n"
+                         "</fontconfig>\n";
+  ::setenv("FONTCONFIG_FILE", file.c_str(), 1);
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  LoadFontconfigOnce();
   static int argc = 1;
   static char name[] = "settings_fuzzer";
   static char* argv[] = {name, nullptr};

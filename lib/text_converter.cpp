@@ -1,24 +1,21 @@
-// The public API over the engine: checks the options once, refuses an input over
-// the largest size, and hands the rest to one engine converter per TextConverter.
+// The public API over the conversion every front end shares: checks the options
+// once, and converts documents in memory, refusing one over the largest size.
 #include <string>
 
-#include "engine/converter.h"
+#include "batch/file_conversion.h"
+#include "batch/fixed_line_length_host.h"
 #include "engine/engine_options.h"
-#include "lib/fixed_line_length_host.h"
 #include "plaindoc/plaindoc.h"
 
 namespace plaindoc {
 
 namespace {
 
-constexpr int kShortestLine = 32;
-constexpr int kLongestLine = 250;
-
 EngineOptions EngineOptionsOf(const Options& options) {
-  if (options.line_length < kShortestLine || options.line_length > kLongestLine) {
+  if (options.line_length < kMinLineLength || options.line_length > kMaxLineLength) {
     throw std::invalid_argument("line length " + std::to_string(options.line_length) +
-                                " is outside " + std::to_string(kShortestLine) + ".." +
-                                std::to_string(kLongestLine));
+                                " is outside " + std::to_string(kMinLineLength) + ".." +
+                                std::to_string(kMaxLineLength));
   }
   if (options.largest_input < 1) {
     throw std::invalid_argument("largest input " + std::to_string(options.largest_input) +
@@ -43,11 +40,11 @@ InputTooLarge::~InputTooLarge() = default;
 
 struct TextConverter::Impl {
   explicit Impl(const Options& options)
-      : options(options), host(options.line_length), converter(host, EngineOptionsOf(options)) {}
+      : options(options), host(options.line_length), conversion(host, EngineOptionsOf(options)) {}
 
   Options options;
   FixedLineLengthHost host;
-  Converter converter;
+  FileConversion conversion;
 };
 
 TextConverter::TextConverter(const Options& options) : impl_(std::make_unique<Impl>(options)) {}
@@ -60,11 +57,10 @@ const Options& TextConverter::options() const noexcept {
 }
 
 std::string_view TextConverter::ConvertView(std::string_view html) {
-  const std::int32_t limit = impl_->options.largest_input;
-  if (html.size() > static_cast<std::size_t>(limit)) throw InputTooLarge(html.size(), limit);
-  Converter& converter = impl_->converter;
-  converter.ScanDocument(converter.Load(html));
-  return converter.Lines().Bytes();
+  FileConversion& conversion = impl_->conversion;
+  if (!conversion.Load(html)) throw InputTooLarge(html.size(), impl_->options.largest_input);
+  conversion.Scan();
+  return conversion.Lines().Bytes();
 }
 
 std::string TextConverter::Convert(std::string_view html) {

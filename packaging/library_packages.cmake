@@ -50,7 +50,7 @@ set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION "library converting HTML documents into
 libplaindoc converts HTML documents held in memory into plain text lines of a
 fixed maximum length, with the same engine as the Plaindoc programs.
 .
-This package holds the header plaindoc/plaindoc.h, the CMake package
+This package holds the headers plaindoc/plaindoc.h and plaindoc/limits.h, the CMake package
 (find_package(Plaindoc)) and the pkg-config file (plaindoc).")
 
 if(TARGET plaindoc_python)
@@ -58,7 +58,8 @@ if(TARGET plaindoc_python)
   set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-plaindoc)
   set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
   # dpkg-shlibdeps cannot see the shlibs of a library packaged beside it; the one
-  # library the module links that it would not name is libplaindoc1.
+  # library the module links that it would not name is libplaindoc1. The module
+  # links utf8proc itself too, for the folder walk it shares with plaindoc-convert.
   set(CPACK_DEBIAN_PYTHON_PACKAGE_SHLIBDEPS OFF)
   # The module is built for one Python version, named in its file name.
   string(REPLACE "." ";" python_version ${PLAINDOC_PYTHON_VERSION})
@@ -67,7 +68,7 @@ if(TARGET plaindoc_python)
   math(EXPR python_next "${python_minor} + 1")
   set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS "${library_package} ${same_version}, \
 python3 (>= ${python_major}.${python_minor}), python3 (<< ${python_major}.${python_next}), \
-libc6, libgcc-s1, libstdc++6")
+libc6, libgcc-s1, libstdc++6, libutf8proc2")
   set(CPACK_DEBIAN_PYTHON_PACKAGE_SUGGESTS python3-distributed)
   set(CPACK_DEBIAN_PYTHON_DESCRIPTION "Python module converting HTML documents into plain text
 The module plaindoc converts HTML documents into plain text lines of a fixed

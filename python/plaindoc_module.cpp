@@ -1,21 +1,27 @@
-// The extension module plaindoc._plaindoc: the library's conversion for Python, with
-// the interpreter lock released while the engine runs so that threads convert in
-// parallel. Reads no files; the package's Python code does that.
+// The extension module plaindoc._plaindoc: the library's conversion for Python, and
+// the files of a tree converted as plaindoc-convert converts them (its folder walk,
+// output names, conversion and safe writer), with the interpreter lock released
+// while the engine runs so that threads convert in parallel.
 #include <Python.h>
 #include <pybind11/pybind11.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "batch/errors.h"
+#include "batch/file_conversion.h"
+#include "batch/fixed_line_length_host.h"
+#include "batch/folder_walk.h"
+#include "batch/output_path.h"
+#include "batch/wildcard.h"
 #include "plaindoc/plaindoc.h"
 
 namespace py = pybind11;
 
 namespace {
-
-constexpr int kShortestLine = 32;
-constexpr int kLongestLine = 250;
 
 // A bytes-like object's bytes, or a str's UTF-8 bytes, held for as long as this lives.
 class InputBytes {
@@ -74,11 +80,16 @@ plaindoc::TextConverter& ConverterFor(const plaindoc::Options& options) {
 }
 
 // The output bytes of `html`, converted without the interpreter lock.
-py::bytes ConvertToBytes(const InputBytes& input, int line_length, bool utf8) {
-  if (line_length < kShortestLine || line_length > kLongestLine) {
-    throw py::value_error("line_length must be within " + std::to_string(kShortestLine) + ".." +
-                          std::to_string(kLongestLine) + ", not " + std::to_string(line_length));
+void CheckLineLength(int line_length) {
+  if (line_length < plaindoc::kMinLineLength || line_length > plaindoc::kMaxLineLength) {
+    throw py::value_error("line_length must be within " + std::to_string(plaindoc::kMinLineLength) +
+                          ".." + std::to_string(plaindoc::kMaxLineLength) + ", not " +
+                          std::to_string(line_length));
   }
+}
+
+py::bytes ConvertToBytes(const InputBytes& input, int line_length, bool utf8) {
+  CheckLineLength(line_length);
   plaindoc::Options options;
   options.line_length = line_length;
   options.mode = utf8 ? plaindoc::Mode::kUtf8 : plaindoc::Mode::kEightBit;
@@ -107,11 +118,95 @@ py::bytes ConvertBytes(const py::object& html, int line_length, bool utf8) {
   return ConvertToBytes(input, line_length, utf8);
 }
 
+// A path given as str, bytes or os.PathLike, as the system's bytes.
+std::string PathBytes(const py::handle& path) {
+  PyObject* bytes = nullptr;
+  if (PyUnicode_FSConverter(path.ptr(), &bytes) == 0) throw py::error_already_set();
+  const py::bytes held = py::reinterpret_steal<py::bytes>(bytes);
+  return held;
+}
+
+py::str PathText(const std::string& bytes) {
+  return py::reinterpret_steal<py::str>(
+      PyUnicode_DecodeFSDefaultAndSize(bytes.data(), static_cast<Py_ssize_t>(bytes.size())));
+}
+
+// The files below `folder` whose names match `mask`, with their sizes, and the
+// folders that could not be read with their messages.
+py::tuple WebPages(const py::object& folder, const std::string& mask) {
+  std::vector<std::pair<std::string, std::int64_t>> files;
+  std::vector<std::pair<std::string, std::string>> errors;
+  const std::string root = PathBytes(folder);
+  {
+    py::gil_scoped_release unlocked;
+    plaindoc::WalkFolder(
+        root, mask,
+        {.file =
+             [&](const std::string& path) {
+               struct stat st {};
+               if (::stat(path.c_str(), &st) == 0) {
+                 files.emplace_back(path, st.st_size);
+               } else {
+                 errors.emplace_back(path, plaindoc::IoErrorFromErrno(errno).what());
+               }
+             },
+         .error = [&](const std::string& path,
+                      const std::string& message) { errors.emplace_back(path, message); }});
+  }
+  py::list found;
+  for (const auto& [path, size] : files) found.append(py::make_tuple(PathText(path), size));
+  py::list failed;
+  for (const auto& [path, message] : errors) failed.append(py::make_tuple(PathText(path), message));
+  return py::make_tuple(found, failed);
+}
+
+py::str OutputPathOf(const py::object& path, const std::string& output_type) {
+  const auto [dir, name] = plaindoc::SplitPath(PathBytes(path));
+  return PathText(plaindoc::OutputPath(dir, name, output_type));
+}
+
+// Converts the file at `path` into the file `output` as plaindoc-convert does; the
+// bytes converted, or -1 when the file is larger than LARGEST_INPUT. Raises OSError
+// with plaindoc-convert's message.
+std::int64_t ConvertToFile(const py::object& path, const py::object& output, int line_length,
+                           bool utf8) {
+  CheckLineLength(line_length);
+  const std::string input_bytes = PathBytes(path);
+  const std::string output_bytes = PathBytes(output);
+  std::string failure;
+  std::int64_t size = -1;
+  {
+    py::gil_scoped_release unlocked;
+    thread_local std::unique_ptr<plaindoc::FixedLineLengthHost> host;
+    thread_local std::unique_ptr<plaindoc::FileConversion> conversion;
+    if (!host || host->LineLength() != line_length) {
+      conversion.reset();
+      host = std::make_unique<plaindoc::FixedLineLengthHost>(line_length);
+    }
+    const plaindoc::TextMode mode =
+        utf8 ? plaindoc::TextMode::kUtf8 : plaindoc::TextMode::kEightBit;
+    if (!conversion) conversion = std::make_unique<plaindoc::FileConversion>(*host, mode);
+    conversion->SetMode(mode);
+    try {
+      if (conversion->Convert(input_bytes, output_bytes)) size = conversion->Size();
+    } catch (const plaindoc::PlaindocError& e) {
+      failure = e.Detailed();
+    }
+  }
+  if (!failure.empty()) {
+    PyErr_SetString(PyExc_OSError, failure.c_str());
+    throw py::error_already_set();
+  }
+  return size;
+}
+
 }  // namespace
 
 PYBIND11_MODULE(_plaindoc, m) {
   m.doc() = "Plaindoc's engine: HTML to plain text lines of a fixed maximum length.";
-  m.attr("LARGEST_INPUT") = plaindoc::Options{}.largest_input;
+  m.attr("LARGEST_INPUT") = plaindoc::MaxFileSize;
+  m.attr("SHORTEST_LINE") = plaindoc::kMinLineLength;
+  m.attr("LONGEST_LINE") = plaindoc::kMaxLineLength;
   m.attr("__version__") = plaindoc::Version();
 
   py::register_exception_translator([](std::exception_ptr error) {
@@ -134,6 +229,32 @@ Every output line is at most line_length (32..250) long and ends with CR LF.
 Raises TypeError for html of another type, or a str in the 8-bit mode; ValueError
 for a line length out of range or an input longer than LARGEST_INPUT bytes (a
 str counts its UTF-8 bytes). The interpreter lock is released while converting.)");
+
+  m.attr("WEB_PAGE_MASK") = std::string(plaindoc::kWebPageMask);
+
+  m.def(
+      "web_pages", &WebPages, py::arg("folder"),
+      py::arg("mask") = std::string(plaindoc::kWebPageMask),
+      R"(The files below folder that plaindoc-convert -r takes, as ([(path, size)], [(folder, message)]).
+
+Names matching mask (";"-separated wildcards, letter case ignored) in the window's
+order of names folder by folder, a subfolder's files in its place; hidden files
+and folders skipped, links to folders not followed. The second list holds the
+folders (or files) that could not be read, with plaindoc-convert's message.)");
+
+  m.def("output_path", &OutputPathOf, py::arg("path"), py::arg("output_type") = "txt",
+        "The output file of path: the part of its name after the last \".\" replaced by "
+        "output_type.");
+
+  m.def("convert_to_file", &ConvertToFile, py::arg("path"), py::arg("output"),
+        py::arg("line_length") = 79, py::arg("utf8") = false,
+        R"(Converts the HTML file at path into the file output, as plaindoc-convert does.
+
+The output is written safely: beside its place and put there only once complete,
+never through a symbolic link nor over the input; an old file stays whole on any
+failure. Returns the bytes converted, or -1 when the file is larger than
+LARGEST_INPUT (nothing is written). Raises OSError with plaindoc-convert's message
+(e.g. "Cannot create file x.txt: No space left on device").)");
 
   m.def("convert_bytes", &ConvertBytes, py::arg("html"), py::arg("line_length") = 79,
         py::arg("utf8") = false,

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "batch/errors.h"
+#include "batch/safe_file.h"
 #include "engine/integer_text.h"
 #include "settings/ini_text.h"
 
@@ -55,39 +56,13 @@ std::string ReadText(const std::string& path) {
   return ReadExisting(path).value_or("");
 }
 
-// The file that a write really replaces: a link's target, so that a linked
-// settings file stays linked.
+// The file that a write really replaces: a link's target, so that a settings file
+// linked from elsewhere (as kept by a dotfile manager) stays linked. The settings
+// folder is the user's own, where nobody else can plant a link.
 std::string RealTarget(const std::string& path) {
   std::error_code error;
   const auto target = std::filesystem::canonical(path, error);
   return error ? path : target.string();
-}
-
-// Replaces `path` by a file holding `text`, through a temporary file in the same
-// folder. False when anything fails; the old file is then untouched.
-bool ReplaceFile(const std::string& path, const std::vector<std::string_view>& pieces) {
-  struct stat st {};
-  const bool exists = ::stat(path.c_str(), &st) == 0;
-  // A file without write permission is read-only also for root; anything but a
-  // regular file (a device, say) is never replaced.
-  if (exists && ((st.st_mode & 0222) == 0 || !S_ISREG(st.st_mode))) return false;
-  std::string temp = path + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return false;
-  bool ok = ::fchmod(fd, exists ? (st.st_mode & 07777) : 0644) == 0;
-  for (std::size_t i = 0; ok && i < pieces.size(); ++i) {
-    for (std::string_view rest = pieces[i]; ok && !rest.empty();) {
-      const ssize_t n = ::write(fd, rest.data(), rest.size());
-      if (n < 0 && errno == EINTR) continue;
-      ok = n > 0;
-      if (ok) rest.remove_prefix(static_cast<std::size_t>(n));
-    }
-  }
-  ok = ok && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
 }
 
 }  // namespace
@@ -146,7 +121,12 @@ void ProfileFile::WriteStrings(std::string_view section, const std::vector<Profi
   if (!old_text) throw refused();
   IniText text(std::move(*old_text));
   for (const ProfileEntry& entry : entries) text.Set(section, entry.key, entry.value);
-  if (!ReplaceFile(target, text.Pieces())) throw refused();
+  // The settings cannot be made again: flushed to disk before they replace the old.
+  try {
+    WriteFileSafely(target, text.Pieces(), {.input = std::nullopt, .durable = true});
+  } catch (const SafeWriteError&) {
+    throw refused();
+  }
 }
 
 }  // namespace plaindoc

@@ -14,7 +14,9 @@ struct Golden {
   TextMode mode = TextMode::kEightBit;
 };
 
-void PrintTo(const Golden& golden, std::ostream* out) { *out << golden.name; }
+void PrintTo(const Golden& golden, std::ostream* out) {
+  *out << golden.name;
+}
 
 class GoldenDocument : public ::testing::TestWithParam<Golden> {};
 
@@ -24,7 +26,7 @@ TEST_P(GoldenDocument, ConvertsToItsExpectedFile) {
   Converter converter(host, {.mode = GetParam().mode});
   converter.ScanDocument(converter.Load(ReadFile(base + ".html")));
   const std::string expected = ReadFile(base + ".txt");
-  const std::string actual = FormatOutput(converter.Lines());
+  const std::string actual = std::string(converter.Lines().Bytes());
   EXPECT_EQ(actual, expected) << "expected:\n"
                               << Visible(expected) << "\nactual:\n"
                               << Visible(actual);

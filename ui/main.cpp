@@ -1,6 +1,7 @@
 // Plaindoc's entry: the window, and the event loop until it closes. Arguments are
 // files or folders to open (as a file manager's "Open With" passes them).
 #include <QApplication>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "batch/messages.h"
+#include "batch/safe_file.h"
 #include "settings/settings.h"
 #include "ui/main_form.h"
 #include "ui/open_request.h"
@@ -97,6 +99,8 @@ int main(int argc, char** argv) {
   if (!paths.empty() && paths.front() == "--") paths.erase(paths.begin());
   const plaindoc::OpenRequest request = plaindoc::ResolveOpenPaths(paths);
 
+  // A kill during a run leaves no output half written: exit status 143.
+  plaindoc::EndWritesOnSignals({SIGTERM});
   plaindoc::TMainForm MainForm(std::move(settings), settings_path);
   MainForm.show();
   if (!paths.empty()) MainForm.OpenPaths(request);

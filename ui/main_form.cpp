@@ -14,6 +14,7 @@
 
 #include "batch/messages.h"
 #include "engine/reference_table.h"
+#include "ui/app_title.h"
 #include "ui/design_font.h"
 #include "ui/platform/directory_list_box.h"
 #include "ui/platform/drive_combo_box.h"

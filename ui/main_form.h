@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <optional>
 
-#include "batch/conversion_run.h"
-#include "batch/run_front_end.h"
 #include "settings/settings.h"
+#include "ui/conversion_run.h"
 #include "ui/platform/file_list_box.h"
+#include "ui/run_front_end.h"
 #include "ui/run_summary.h"
 
 class QCheckBox;

@@ -11,6 +11,7 @@
 
 #include "batch/errors.h"
 #include "batch/messages.h"
+#include "ui/app_title.h"
 #include "ui/main_form.h"
 #include "ui/open_request.h"
 #include "ui/platform/decoded_name.h"

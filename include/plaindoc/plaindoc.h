@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "plaindoc/limits.h"
+
 #define PLAINDOC_API __attribute__((visibility("default")))
 
 namespace plaindoc {
@@ -23,14 +25,14 @@ enum class Mode : std::uint8_t {
 };
 
 struct Options {
-  int line_length = 79;  // the longest output line, 32..250
+  int line_length = kDefaultLineLength;  // the longest output line, kMinLineLength..kMaxLineLength
   Mode mode = Mode::kEightBit;
   // UTF-8 mode: the input is UTF-8 whatever its byte-order mark or markup declares
   // (text that the caller has decoded already).
   bool input_is_utf8 = false;
   // Inputs longer than this many bytes are refused; the converter holds a buffer of
   // this size. At least 1.
-  std::int32_t largest_input = 409600;
+  std::int32_t largest_input = MaxFileSize;
 };
 
 // An input longer than Options::largest_input. Any other content converts.

@@ -12,12 +12,10 @@ import sys
 from concurrent.futures import ThreadPoolExecutor
 
 from . import LARGEST_INPUT, convert_bytes
+from ._plaindoc import LONGEST_LINE, SHORTEST_LINE, WEB_PAGE_MASK, output_path, web_pages
 from .batches import convert_one
-from .tree import WEB_PAGE_MASK, output_path, web_pages
 
 PROGRAM = "python3 -m plaindoc"
-SHORTEST_LINE = 32
-LONGEST_LINE = 250
 
 
 def line_length(text):
@@ -87,12 +85,11 @@ def inputs(args):
             if not args.recursive:
                 yield path, "Is a folder; -r (--recursive) converts the files in it."
                 continue
-            failures = []
-            for found, _ in web_pages(path, args.mask or WEB_PAGE_MASK,
-                                      lambda where, error: failures.append((where, error))):
+            files, failures = web_pages(path, args.mask or WEB_PAGE_MASK)
+            for found, _ in files:
                 yield found, None
-            for where, error in failures:
-                yield where, f"{error.strerror or error}."
+            for where, message in failures:
+                yield where, f"{message}."
         else:
             yield path, None
 

@@ -1,8 +1,11 @@
+import os
 from typing import Literal, overload
 
 _Bytes = bytes | bytearray | memoryview
 
 LARGEST_INPUT: int
+SHORTEST_LINE: int
+LONGEST_LINE: int
 __version__: str
 
 # A str is taken in the UTF-8 text mode only: the 8-bit mode works on bytes.
@@ -20,3 +23,13 @@ def convert_bytes(html: _Bytes, line_length: int = 79, utf8: bool = False) -> by
 def convert_bytes(html: str | _Bytes, line_length: int = 79, *, utf8: Literal[True]) -> bytes: ...
 @overload
 def convert_bytes(html: str | _Bytes, line_length: int, utf8: Literal[True]) -> bytes: ...
+
+_Path = str | bytes | os.PathLike[str] | os.PathLike[bytes]
+
+WEB_PAGE_MASK: str
+
+def web_pages(
+    folder: _Path, mask: str = ...
+) -> tuple[list[tuple[str, int]], list[tuple[str, str]]]: ...
+def output_path(path: _Path, output_type: str = "txt") -> str: ...
+def convert_to_file(path: _Path, output: _Path, line_length: int = 79, utf8: bool = False) -> int: ...

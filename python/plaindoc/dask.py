@@ -12,15 +12,14 @@ import os
 import sys
 import time
 
-from .batches import convert_batch
-from .tree import web_pages
-
-SHORTEST_LINE = 32
-LONGEST_LINE = 250
+from ._plaindoc import LONGEST_LINE, SHORTEST_LINE, web_pages
+from .batches import Outcome, convert_batch
 # A batch is about this share of all the bytes per worker: enough batches to
 # balance the workers, few enough that a task's overhead stays small beside it.
 BATCHES_PER_WORKER = 8
 SMALLEST_BATCH_BYTES = 256 * 1024
+# How long a cluster may stay without any worker before the run gives up.
+WORKERLESS_SECONDS = 30
 
 
 def parse_arguments(argv):
@@ -70,13 +69,10 @@ def find_files(folders):
     """(absolute path, shown path, size) of every web page, and the messages of the
     folders that could not be read."""
     files, errors = [], []
-
-    def report(path, error):
-        errors.append(f"{path}: {error.strerror or error}")
-
     for folder in folders:
-        for path, size in web_pages(folder, on_error=report):
-            files.append((os.path.abspath(path), path, size))
+        found, failed = web_pages(folder)
+        files.extend((os.path.abspath(path), path, size) for path, size in found)
+        errors.extend(f"{path}: {message}" for path, message in failed)
     return files, errors
 
 
@@ -114,6 +110,37 @@ def start_client(args):
     return Client(cluster)
 
 
+class NoWorkers(Exception):
+    """The cluster has had no worker for WORKERLESS_SECONDS."""
+
+
+def outcomes_as_completed(client, tasks, batches):
+    """Each batch's outcomes as its task ends. A batch whose workers kept dying
+    fails as a whole; a cluster left without workers raises NoWorkers."""
+    from distributed import wait
+    from distributed.scheduler import KilledWorker
+
+    pending = set(tasks)
+    batch_of = dict(zip(tasks, batches))
+    workerless_since = None
+    while pending:
+        try:
+            done, pending = wait(pending, timeout=1, return_when="FIRST_COMPLETED")
+        except TimeoutError:
+            done = set()
+        for task in done:
+            try:
+                yield from task.result()
+            except KilledWorker:
+                yield from (Outcome(path, 0, "its worker died") for path in batch_of[task])
+        if done or client.scheduler_info().get("workers"):
+            workerless_since = None
+        elif workerless_since is None:
+            workerless_since = time.monotonic()
+        elif time.monotonic() - workerless_since > WORKERLESS_SECONDS:
+            raise NoWorkers
+
+
 def run(args):
     started = time.monotonic()
     files, failures = find_files(args.folders)
@@ -124,25 +151,29 @@ def run(args):
 
     try:
         client = start_client(args)
+    except ValueError as error:
+        # Not an address at all: a usage error, as the other arguments' are.
+        print(f"python3 -m plaindoc.dask: error: --scheduler {args.scheduler}: {error}",
+              file=sys.stderr)
+        return 2
     except (OSError, TimeoutError) as error:
         where = args.scheduler or "the local cluster"
         print(f"cannot reach {where}: {error}", file=sys.stderr)
         return 1
     try:
-        from distributed import as_completed
-
         workers = max(len(client.scheduler_info().get("workers", {})), 1)
         ready = time.monotonic()
+        batches = make_batches(files, workers)
         tasks = client.map(
             convert_batch,
-            make_batches(files, workers),
+            batches,
             line_length=args.line_length,
             utf8=args.utf8,
             output_type=args.type,
             pure=False,
         )
-        for task in as_completed(tasks):
-            for outcome in task.result():
+        try:
+            for outcome in outcomes_as_completed(client, tasks, batches):
                 if outcome.error is None:
                     converted += 1
                     converted_bytes += outcome.size
@@ -150,6 +181,10 @@ def run(args):
                     message = f"{shown[outcome.path]}: {outcome.error}"
                     failures.append(message)
                     print(message, file=sys.stderr)
+        except NoWorkers:
+            print(f"the cluster has had no worker for {WORKERLESS_SECONDS} s; giving up with "
+                  f"{converted} files converted", file=sys.stderr)
+            return 1
         finished = time.monotonic()
     finally:
         cluster = client.cluster

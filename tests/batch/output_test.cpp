@@ -41,61 +41,77 @@ OutputLines LinesFrom(std::initializer_list<std::string_view> lines) {
   return out;
 }
 
+std::string Bytes(const OutputLines& lines) {
+  return std::string(lines.Bytes());
+}
+
 TEST(OutputFormat, EveryLineEndsWithCrLfAndNothingElse) {
-  EXPECT_EQ(FormatOutput(LinesFrom({"ab", "cd"})), "ab\r\ncd\r\n");
-  EXPECT_EQ(FormatOutput(LinesFrom({})), "");
-  EXPECT_EQ(FormatOutput(LinesFrom({"", ""})), "\r\n\r\n");
+  EXPECT_EQ(Bytes(LinesFrom({"ab", "cd"})), "ab\r\ncd\r\n");
+  EXPECT_EQ(Bytes(LinesFrom({})), "");
+  EXPECT_EQ(Bytes(LinesFrom({"", ""})), "\r\n\r\n");
 }
 
 TEST(OutputFormat, NulBytesDoNotEndTheText) {
   using namespace std::string_literals;
-  EXPECT_EQ(FormatOutput(LinesFrom({"one", "t\0o"s, "three"})), "one\r\nt\0o\r\nthree\r\n"s);
+  EXPECT_EQ(Bytes(LinesFrom({"one", "t\0o"s, "three"})), "one\r\nt\0o\r\nthree\r\n"s);
 }
 
-TEST(SaveOutputFile, ReplacesAnExistingFile) {
+TEST(SaveOutput, ReplacesAnExistingFileAndLeavesNothingBeside) {
   TempDir dir;
   WriteFile(dir / "out.txt", "old contents that are longer");
-  SaveOutputFile(dir / "out.txt", LinesFrom({"new"}));
-  EXPECT_EQ(ReadFile(dir / "out.txt"), "new\r\n");
-}
-
-TEST(SaveOutputFile, CannotCreateNamesThePath) {
-  TempDir dir;
-  WriteFile(dir / "locked.txt", "keep");
-  std::filesystem::permissions(
-      dir / "locked.txt", std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
-  const std::string missing_dir = dir / "missing/out.txt";
-  std::filesystem::create_directory(dir / "folder.txt");
-  for (const std::string& path : {dir / "locked.txt", missing_dir, dir / "folder.txt"}) {
-    try {
-      SaveOutputFile(path, LinesFrom({"x"}));
-      ADD_FAILURE() << "no error for " << path;
-    } catch (const PlaindocError& e) {
-      EXPECT_EQ(std::string(e.what()), "Cannot create file " + path);
-    }
-  }
-  EXPECT_EQ(ReadFile(dir / "locked.txt"), "keep");
-}
-
-TEST(SaveOutputFile, AReplacedFileKeepsItsPermissionsAndLinksStayLinks) {
-  TempDir dir;
-  WriteFile(dir / "out.txt", "old");
   std::filesystem::permissions(
       dir / "out.txt", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-  std::filesystem::create_symlink(dir / "out.txt", dir / "link.txt");
-  SaveOutputFile(dir / "link.txt", LinesFrom({"new"}));
-  EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.txt"));
+  SaveOutput(dir / "out.txt", LinesFrom({"new"}));
   EXPECT_EQ(ReadFile(dir / "out.txt"), "new\r\n");
   EXPECT_EQ(std::filesystem::status(dir / "out.txt").permissions(),
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-  // Nothing is left behind beside the output.
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
-TEST(SaveOutputFile, ANewFileHasThePermissionsTheCreationMaskLeaves) {
+// Each refusal names the path, says why, and leaves whatever was there as it was.
+TEST(SaveOutput, RefusalsNameThePathAndTheReason) {
+  namespace fs = std::filesystem;
+  TempDir dir;
+  WriteFile(dir / "locked.txt", "keep");
+  fs::permissions(dir / "locked.txt", fs::perms::owner_read | fs::perms::group_read);
+  fs::create_directory(dir / "folder.txt");
+  WriteFile(dir / "notes", "the link's target");
+  fs::create_symlink(dir / "notes", dir / "link.txt");
+  WriteFile(dir / "page.htm", "<p>the input");
+  struct stat input {};
+  ::stat((dir / "page.htm").c_str(), &input);
+  const FileIdentity page{input.st_dev, input.st_ino};
+  struct Case {
+    std::string path;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {dir / "locked.txt", "Permission denied"},
+      {dir / "missing/out.txt", "No such file or directory"},
+      {dir / "folder.txt", "Is a directory"},
+      {dir / "link.txt", "Is a symbolic link"},
+      {dir / "page.htm", "Is the input file"},
+  };
+  for (const Case& c : cases) {
+    try {
+      SaveOutput(c.path, LinesFrom({"x"}), page);
+      ADD_FAILURE() << "no error for " << c.path;
+    } catch (const PlaindocError& e) {
+      EXPECT_EQ(std::string(e.what()), "Cannot create file " + c.path);
+      EXPECT_EQ(e.reason(), c.reason) << c.path;
+    }
+  }
+  EXPECT_EQ(ReadFile(dir / "locked.txt"), "keep");
+  EXPECT_EQ(ReadFile(dir / "notes"), "the link's target");
+  EXPECT_TRUE(fs::is_symlink(dir / "link.txt"));
+  EXPECT_EQ(ReadFile(dir / "page.htm"), "<p>the input");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 5);
+}
+
+TEST(SaveOutput, ANewFileHasThePermissionsTheCreationMaskLeaves) {
   TempDir dir;
   const mode_t old_mask = ::umask(027);
-  SaveOutputFile(dir / "new.txt", LinesFrom({"x"}));
+  SaveOutput(dir / "new.txt", LinesFrom({"x"}));
   ::umask(old_mask);
   namespace fs = std::filesystem;
   EXPECT_EQ(fs::status(dir / "new.txt").permissions(),
@@ -103,13 +119,14 @@ TEST(SaveOutputFile, ANewFileHasThePermissionsTheCreationMaskLeaves) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 1);
 }
 
-TEST(SaveOutputFile, AFullDiskIsAStreamWriteError) {
+TEST(SaveOutput, AFullDeviceIsAStreamWriteError) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   try {
-    SaveOutputFile("/dev/full", LinesFrom({"x"}));
+    SaveOutput("/dev/full", LinesFrom({"x"}));
     ADD_FAILURE() << "no error";
   } catch (const PlaindocError& e) {
     EXPECT_STREQ(e.what(), "Stream write error");
+    EXPECT_EQ(e.Detailed(), "Stream write error: No space left on device");
   }
 }
 

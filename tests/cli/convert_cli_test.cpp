@@ -55,12 +55,14 @@ TEST_F(ConvertCli, ConvertsEachFileNextToItsInput) {
   EXPECT_EQ(Read("README.txt"), "no dot\r\n");
 }
 
-TEST_F(ConvertCli, TypeOptionNamesTheOutputAndMayReplaceTheInput) {
+TEST_F(ConvertCli, TypeOptionNamesTheOutputButNeverReplacesTheInput) {
   Write("page.htm", "<b>x</b>");
   EXPECT_EQ(Run("-t out page.htm").status, 0);
   EXPECT_EQ(Read("page.out"), "_x_\r\n");
-  EXPECT_EQ(Run("--type htm page.htm").status, 0);
-  EXPECT_EQ(Read("page.htm"), "_x_\r\n");
+  const RunResult r = Run("--type htm page.htm");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "plaindoc-convert: page.htm: Cannot create file page.htm: Is the input file.\n");
+  EXPECT_EQ(Read("page.htm"), "<b>x</b>");
 }
 
 TEST_F(ConvertCli, LineLengthIsAWholeNumberBroughtIntoRange) {
@@ -112,7 +114,7 @@ TEST_F(ConvertCli, ErrorsNameTheFileAndTheRestGoesOn) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err,
             "plaindoc-convert: missing.htm: File not found.\n"
-            "plaindoc-convert: locked.htm: Cannot create file locked.txt.\n");
+            "plaindoc-convert: locked.htm: Cannot create file locked.txt: Permission denied.\n");
   EXPECT_EQ(Read("locked.txt"), "keep");
   EXPECT_EQ(Read("ok.txt"), "ok\r\n");
 }

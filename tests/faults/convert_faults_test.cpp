@@ -6,16 +6,22 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "batch/output_file.h"
@@ -39,7 +45,7 @@ std::string Expected(std::string_view html) {
   TestHost host;
   Converter converter(host);
   converter.ScanDocument(converter.Load(html));
-  return FormatOutput(converter.Lines());
+  return std::string(converter.Lines().Bytes());
 }
 
 std::string Page(std::size_t size) {
@@ -53,6 +59,33 @@ std::string TooLarge(std::string_view name) {
   return "plaindoc-convert: " + std::string(name) +
          ": This file is larger than 409600 bytes and cannot be converted. \n"
          "Contact the author and ask for a better version! https://plaindoc.example.org/\n";
+}
+
+// Mounts a small tmpfs at `at` with `options`, in a mount namespace of the test's
+// own, so that nothing outlives the test. The reason when it cannot be done here
+// (it needs root), else empty.
+std::string MountSmallDisk(const std::string& at, const std::string& options) {
+  static const std::string no_namespace = []() -> std::string {
+    if (::unshare(CLONE_NEWNS) != 0) return std::string("unshare: ") + std::strerror(errno);
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+      return std::string("mount: ") + std::strerror(errno);
+    }
+    return "";
+  }();
+  if (!no_namespace.empty()) return no_namespace;
+  if (::mount("tmpfs", at.c_str(), "tmpfs", 0, options.c_str()) != 0) {
+    return std::string("mount tmpfs: ") + std::strerror(errno);
+  }
+  return "";
+}
+
+// Names below `root` that begin with ".": what an interrupted write could leave.
+std::vector<std::string> HiddenFiles(const fs::path& root) {
+  std::vector<std::string> hidden;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (entry.path().filename().string().starts_with(".")) hidden.push_back(entry.path());
+  }
+  return hidden;
 }
 
 class ConvertFaults : public ::testing::Test {
@@ -252,15 +285,16 @@ TEST_F(ConvertFaults, OutputsThatCannotBeWritten) {
          Write("sub/b.txt", "locked");
          fs::permissions(At("sub/b.txt"), fs::perms::owner_read | fs::perms::group_read);
        },
-       "plaindoc-convert: sub/b.htm: Cannot create file sub/b.txt.\n"},
+       "plaindoc-convert: sub/b.htm: Cannot create file sub/b.txt: Permission denied.\n"},
       {"read-only folder",
        [&] {
          fs::permissions(At("sub"),
                          fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
        },
-       "plaindoc-convert: sub/b.htm: Cannot create file sub/b.txt.\n"},
-      {"full disk", [&] { fs::create_symlink("/dev/full", At("sub/b.txt")); },
-       "plaindoc-convert: sub/b.htm: Stream write error.\n"},
+       "plaindoc-convert: sub/b.htm: Cannot create file sub/b.txt: Permission denied.\n"},
+      // A link's target is never written: here it would be a full disk.
+      {"a link at the output's name", [&] { fs::create_symlink("/dev/full", At("sub/b.txt")); },
+       "plaindoc-convert: sub/b.htm: Cannot create file sub/b.txt: Is a symbolic link.\n"},
       {"unreadable input", [&] { fs::permissions(At("sub/b.htm"), fs::perms::none); },
        "plaindoc-convert: sub/b.htm: File access denied.\n"},
   };
@@ -298,9 +332,9 @@ TEST_F(ConvertFaults, UnreadableFolderInATreeIsNamedAndTheRestConverted) {
   EXPECT_FALSE(Exists("sub/locked/hidden.txt"));
 }
 
-// A folder in which no file can be made may still hold an output that can be
-// written: that output is replaced, as an existing file of its name always is.
-TEST_F(ConvertFaults, WritableOutputInAReadOnlyFolderIsReplaced) {
+// A folder in which no file can be made may still hold an output that could be
+// written in place; that would cut it short on a full disk, so it is kept whole.
+TEST_F(ConvertFaults, WritableOutputInAReadOnlyFolderIsKeptWhole) {
   Write("sub/b.htm", "bee");
   Write("sub/b.txt", "the output of an earlier run");
   fs::permissions(At("sub/b.txt"), fs::perms::owner_read | fs::perms::owner_write |
@@ -309,9 +343,10 @@ TEST_F(ConvertFaults, WritableOutputInAReadOnlyFolderIsReplaced) {
   fs::permissions(At("sub"), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                  fs::perms::others_read | fs::perms::others_exec);
   const RunResult r = Run({"sub/b.htm"});
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, "");
-  EXPECT_EQ(Read("sub/b.txt"), "bee\r\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "plaindoc-convert: sub/b.htm: Cannot create file sub/b.txt: Permission denied.\n");
+  EXPECT_EQ(Read("sub/b.txt"), "the output of an earlier run");
 }
 
 // A disk that fills up in the middle of an output: the error names that file, the
@@ -329,8 +364,8 @@ TEST_F(ConvertFaults, DiskFillingUpDuringAnOutput) {
   const RunResult r = Finish();
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err,
-            "plaindoc-convert: b.htm: Stream write error.\n"
-            "plaindoc-convert: d.htm: Stream write error.\n");
+            "plaindoc-convert: b.htm: Stream write error: File too large.\n"
+            "plaindoc-convert: d.htm: Stream write error: File too large.\n");
   ExpectWhole({"a", "c"});
   EXPECT_FALSE(fs::exists(At("d.txt")));
   const std::string left = Read("b.txt");
@@ -364,10 +399,121 @@ TEST_F(ConvertFaults, StandardOutputOnAFullDisk) {
   const RunResult r = Finish("piped");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err,
-            "plaindoc-convert: a.htm: Stream write error.\n"
-            "plaindoc-convert: -: Stream write error.\n"
-            "plaindoc-convert: c.htm: Stream write error.\n");
+            "plaindoc-convert: a.htm: Stream write error: No space left on device.\n"
+            "plaindoc-convert: -: Stream write error: No space left on device.\n"
+            "plaindoc-convert: c.htm: Stream write error: No space left on device.\n");
   EXPECT_FALSE(Exists("a.txt") || Exists("c.txt"));
+}
+
+// A disk with no room left, or no file left to make: the old output stays whole,
+// no new one is left behind, and the message says why.
+TEST_F(ConvertFaults, FullDiskKeepsTheOldOutputWhole) {
+  struct Case {
+    const char* what;
+    const char* options;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"no room left", "size=128k,nr_inodes=64,mode=0777",
+       "plaindoc-convert: disk/b.htm: Stream write error: No space left on device.\n"},
+      {"no file left", "size=1m,nr_inodes=8,mode=0777",
+       "plaindoc-convert: disk/b.htm: Cannot create file disk/b.txt: No space left on device.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::create_directory(At("disk"));
+    if (const std::string why = MountSmallDisk(At("disk"), c.options); !why.empty()) {
+      GTEST_SKIP() << "a small tmpfs cannot be mounted here (" << why << ")";
+    }
+    Write("disk/b.htm", Page(60000));
+    Write("disk/b.txt", "the output of an earlier run");
+    // Fill what is left: the bytes with one file, or the files with empty ones.
+    const bool fill_bytes = std::string_view(c.what) == "no room left";
+    for (int i = 0;; ++i) {
+      const std::string filler = At("disk/filler" + std::to_string(i));
+      const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+      if (fd < 0) break;
+      const std::string block(4096, 'f');
+      while (fill_bytes && ::write(fd, block.data(), block.size()) > 0) {
+      }
+      ::close(fd);
+      if (fill_bytes) break;
+    }
+    const RunResult r = Run({"disk/b.htm"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(Read("disk/b.txt"), "the output of an earlier run");
+    EXPECT_TRUE(HiddenFiles(At("disk")).empty());
+    ::umount2(At("disk").c_str(), MNT_DETACH);
+    fs::remove_all(At("disk"));
+  }
+}
+
+// Interrupted in the middle of a tree: every output is absent or whole, nothing is
+// left half written or hidden, and Ctrl-C and a kill end with 130 and 143. Run
+// twice: with unnamed new files, and with hidden names beside the outputs, which
+// the program uses where it cannot name an unnamed file (no /proc to do it with).
+TEST_F(ConvertFaults, InterruptedRunLeavesOnlyWholeOutputs) {
+  for (int i = 0; i < 300; ++i) Write("sub/p" + std::to_string(i) + ".htm", Page(100000));
+  struct Case {
+    int signal;
+    int status;  // -1: killed, no status
+  };
+  for (const bool hidden_names : {false, true}) {
+    SCOPED_TRACE(hidden_names ? "hidden names" : "unnamed files");
+    if (hidden_names) {
+      if (const std::string why = MountSmallDisk("/proc", "size=4k"); !why.empty()) {
+        GTEST_SKIP() << "/proc cannot be hidden here (" << why << ")";
+      }
+    }
+    for (const Case c : {Case{SIGINT, 130}, Case{SIGTERM, 143}, Case{SIGKILL, -1}}) {
+      if (hidden_names && c.signal == SIGKILL) continue;  // nothing can remove them then
+      SCOPED_TRACE(c.signal);
+      Start({"-r", "-j", "2", "sub"});
+      // Until the first outputs appear, then at once.
+      for (int wait = 0; wait < 10000 && !fs::exists(At("sub/p1.txt")); ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      ::kill(child_, c.signal);
+      const RunResult r = Finish();
+      EXPECT_EQ(r.status, c.status);
+      int whole = 0;
+      for (int i = 0; i < 300; ++i) {
+        const std::string name = "sub/p" + std::to_string(i);
+        if (!Exists(name + ".txt")) continue;
+        ++whole;
+        EXPECT_EQ(Read(name + ".txt"), Expected(Read(name + ".htm"))) << name;
+      }
+      EXPECT_LT(whole, 300) << "the run ended before the signal";
+      EXPECT_EQ(HiddenFiles(At("sub")), std::vector<std::string>{});
+      for (int i = 0; i < 300; ++i) fs::remove(At("sub/p" + std::to_string(i) + ".txt"));
+    }
+    if (hidden_names) ::umount2("/proc", MNT_DETACH);
+  }
+}
+
+// A named pipe is read to its end, not by its size (0), and refused over the limit.
+TEST_F(ConvertFaults, PipesGivenAsFilesAreReadToTheirEnd) {
+  ASSERT_EQ(::mkfifo(At("pipe.htm").c_str(), 0666), 0);
+  fs::permissions(At("pipe.htm"), fs::perms::all);
+  const std::string html = Page(100000);
+  Start({"pipe.htm"});
+  {
+    std::ofstream pipe(At("pipe.htm"), std::ios::binary);
+    pipe << html;
+  }
+  RunResult r = Finish();
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(Read("pipe.txt") == Expected(html)) << Read("pipe.txt").size() << " bytes";
+
+  Start({"pipe.htm"});
+  {
+    std::ofstream pipe(At("pipe.htm"), std::ios::binary);
+    pipe << std::string(409601, 'x');
+  }
+  r = Finish();
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, TooLarge("pipe.htm"));
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ QByteArray Expected(const QByteArray& html) {
   } host;
   plaindoc::Converter converter(host);
   converter.ScanDocument(converter.Load(html.toStdString()));
-  return QByteArray::fromStdString(plaindoc::FormatOutput(converter.Lines()));
+  return QByteArray::fromStdString(std::string(converter.Lines().Bytes()));
 }
 
 struct Box {
@@ -147,7 +147,7 @@ class WindowFaultsTest : public QObject {
     } else if (fault == "read-only b.txt") {
       Write("b.txt", "locked");
       SetMode(At("b.txt"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-    } else if (fault == "full disk for b.txt") {
+    } else if (fault == "a link at b.txt") {
       QVERIFY(QFile::link("/dev/full", At("b.txt")));
     } else if (fault == "b shorter than its size") {
       QVERIFY(QFile::remove(At("b.htm")) && QFile::link(kShortFile, At("b.htm")));
@@ -255,8 +255,10 @@ class WindowFaultsTest : public QObject {
     QTest::newRow("read-only output file")
         << "read-only b.txt" << false << "Cannot create file %1/b.txt."
         << "" << QStringList{"a"} << QStringList{"c.txt"};
-    QTest::newRow("full disk") << "full disk for b.txt" << false << "Stream write error."
-                               << "" << QStringList{"a"} << QStringList{"c.txt"};
+    // A link's target is never written (here it would be a full disk).
+    QTest::newRow("a link at the output's name")
+        << "a link at b.txt" << false << "Cannot create file %1/b.txt."
+        << "" << QStringList{"a"} << QStringList{"c.txt"};
     // The output of a.htm is far longer than what the disk has left.
     QTest::newRow("disk fills up during an output")
         << "disk fills up" << false << "Stream write error."
@@ -330,7 +332,7 @@ class WindowFaultsTest : public QObject {
     }
     for (const QString& name : absent) QVERIFY2(!Exists(name), qPrintable(name));
     if (fault == "read-only b.txt") QCOMPARE(Read("b.txt"), QByteArray("locked"));
-    if (fault == "full disk for b.txt") QVERIFY(QFileInfo(At("b.txt")).isSymLink());
+    if (fault == "a link at b.txt") QVERIFY(QFileInfo(At("b.txt")).isSymLink());
     if (fault == "disk fills up") {
       // The output that a.htm's was to replace is not left cut short.
       const QByteArray left = Read("a.txt");

@@ -58,7 +58,7 @@ printf '<p>x' >ro.htm
 printf 'old' >ro.txt
 chmod a-w ro.txt
 "$convert" ro.htm 2>ro.err || true
-named "$(sed -e 's/^plaindoc-convert: ro\.htm: //' -e 's/ro\.txt\./PATH./' ro.err)"
+named "$(sed -e 's/^plaindoc-convert: ro\.htm: //' -e 's/ro\.txt/PATH/' ro.err)"
 
 head -c 409601 /dev/zero | tr '\0' x >big.htm
 "$convert" big.htm 2>big.err || true

@@ -11,7 +11,7 @@ libdir=$(dirname "$(find "$prefix" -name 'libplaindoc.so.1')")
 cd "$(mktemp -d)"
 export PYTHONPATH=$(dirname "$(dirname "$package")") LD_LIBRARY_PATH=$libdir
 "$python" -c '
-import plaindoc, plaindoc.tree, plaindoc.batches, sys
+import plaindoc, plaindoc.batches, sys
 assert plaindoc.__file__.startswith(sys.argv[1]), plaindoc.__file__
 assert plaindoc.convert(b"<h1>Hi</h1>") == b"-===Hi===-\r\n", plaindoc.convert(b"<h1>Hi</h1>")
 ' "$(dirname "$(dirname "$package")")"

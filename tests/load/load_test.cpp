@@ -69,7 +69,7 @@ QByteArray Expected(const QByteArray& html, int cancel_at = -1) {
   RunLikeHost host(static_cast<std::int32_t>(html.size()), cancel_at);
   plaindoc::Converter converter(host);
   converter.ScanDocument(converter.Load(std::string_view(html.constData(), html.size())));
-  return QByteArray::fromStdString(plaindoc::FormatOutput(converter.Lines()));
+  return QByteArray::fromStdString(std::string(converter.Lines().Bytes()));
 }
 
 // HTML of exactly `size` bytes from a fixed mix of text, markup and references.

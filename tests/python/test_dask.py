@@ -4,23 +4,15 @@ still converts, and a summary. The tree walk is checked on its own first."""
 
 import os
 import pathlib
+import shutil
 import subprocess
 import sys
 
 import pytest
 
+import plaindoc.dask
 from conftest import CONVERT, MODES
-from plaindoc.dask import parse_arguments
-from plaindoc.tree import mask_matcher, output_path, web_pages
-
-
-@pytest.mark.parametrize(
-    "name, matches",
-    [("index.html", True), ("INDEX.HTM", True), ("a.Shtml", True), ("page.htm.bak", True),
-     ("notes.txt", False), ("html", False), ("x.ht", False), ("[a].html", True)],
-)
-def test_web_page_mask(name, matches):
-    assert mask_matcher()(name) is matches
+from plaindoc._plaindoc import output_path, web_pages
 
 
 @pytest.mark.parametrize(
@@ -40,6 +32,8 @@ def make_tree(root: pathlib.Path) -> list[str]:
         "sub/deep.htm": b"<ul><li>one<li>two</ul>",
         "aa/x.htm": b"<p>a folder between files",
         "sub/inner/z.html": b'<meta charset="windows-1252"><p>\x93q\x94',
+        "\u00e9t\u00e9.htm": "<p>accented".encode(),
+        "Zed.htm": b"<p>upper case after accents",
     }
     for name, data in pages.items():
         (root / name).parent.mkdir(parents=True, exist_ok=True)
@@ -57,20 +51,25 @@ def make_tree(root: pathlib.Path) -> list[str]:
     # The output of bad.html cannot be written: a folder has its name.
     (root / "bad.html").write_bytes(b"<p>bad")
     (root / "bad.txt").mkdir()
-    return ["C.shtml", "a.htm", "aa/x.htm", "b.HTML", "link.html", "sub/deep.htm",
-            "sub/inner/z.html"]
+    return ["C.shtml", "Zed.htm", "a.htm", "aa/x.htm", "b.HTML", "link.html", "sub/deep.htm",
+            "sub/inner/z.html", "\u00e9t\u00e9.htm"]
 
 
 def test_tree_walk(tmp_path):
     root = tmp_path / "root"
     root.mkdir()
     converted = make_tree(root)
-    found = [os.path.relpath(path, root) for path, _ in web_pages(str(root))]
+    files, errors = web_pages(root)
+    found = [os.path.relpath(path, root) for path, _ in files]
     # Sorted per folder with letter case ignored ("b." before "ba"), a subfolder's
     # files in its place.
     assert found == ["a.htm", "aa/x.htm", "b.HTML", "bad.html", "big.html", "C.shtml",
-                     "link.html", "sub/deep.htm", "sub/inner/z.html"]
+                     "link.html", "sub/deep.htm", "sub/inner/z.html", "Zed.htm",
+                     "\u00e9t\u00e9.htm"]
     assert sorted(found) == sorted(converted + ["bad.html", "big.html"])
+    assert dict(files)[str(root / "big.html")] == 409601
+    assert errors == []
+    assert web_pages(root / "missing") == ([], [(str(root / "missing"), "File not found")])
 
 
 @pytest.mark.parametrize("utf8", MODES)
@@ -85,8 +84,8 @@ def test_dask_converts_a_tree_like_plaindoc_convert(tmp_path, utf8):
     )
     assert run.returncode == 1, run.stderr
     assert f"{root}/big.html: larger than the limit of 409600 bytes" in run.stderr
-    assert f"{root}/bad.html: Is a directory: {root}/bad.txt" in run.stderr
-    assert "7 files converted" in run.stdout and "2 failed" in run.stdout
+    assert f"{root}/bad.html: Cannot create file {root}/bad.txt: Is a directory" in run.stderr
+    assert "9 files converted" in run.stdout and "2 failed" in run.stdout
     assert "on 2 workers" in run.stdout
 
     # plaindoc-convert -r over the same tree takes the same files (bad.html too: its
@@ -116,4 +115,89 @@ def test_folders_are_checked_before_any_cluster(tmp_path):
 
 def test_workers_option_and_its_old_spelling(tmp_path):
     for option in ["-n", "--workers", "-j"]:
-        assert parse_arguments([option, "3", str(tmp_path)]).workers == 3
+        assert plaindoc.dask.parse_arguments([option, "3", str(tmp_path)]).workers == 3
+
+
+def test_dask_goes_through_a_deep_tree(tmp_path):
+    folder = deepest = tmp_path / "root"
+    folder.mkdir()
+    for _ in range(1000):  # one by one: making them at once recurses in Python too
+        deepest = deepest / "d"
+        deepest.mkdir()
+    (deepest / "bottom.htm").write_bytes(b"<p>the bottom")
+    try:
+        run = subprocess.run([sys.executable, "-m", "plaindoc.dask", "-n", "1", str(folder)],
+                             capture_output=True, text=True, timeout=300)
+        assert run.returncode == 0, run.stderr
+        assert (deepest / "bottom.txt").read_bytes() == b"\r\nthe bottom\r\n"
+    finally:  # from the bottom up: pytest's own clean-up would recurse too deep
+        for name in ["bottom.htm", "bottom.txt"]:
+            (deepest / name).unlink(missing_ok=True)
+        while deepest != folder:
+            deepest.rmdir()
+            deepest = deepest.parent
+
+
+# An output named like its input, or through a link, is refused; the input stays.
+def test_dask_never_writes_over_its_input_or_through_a_link(tmp_path):
+    (tmp_path / "page.htm").write_bytes(b"<p>the input")
+    (tmp_path / "a.html").write_bytes(b"<p>a")
+    (tmp_path / "notes").write_bytes(b"the link's target")
+    (tmp_path / "a.htm").symlink_to(tmp_path / "notes")
+    run = subprocess.run([sys.executable, "-m", "plaindoc.dask", "-n", "1", "-t", "htm",
+                          str(tmp_path)], capture_output=True, text=True, timeout=300)
+    assert run.returncode == 1
+    assert f"page.htm: Cannot create file {tmp_path}/page.htm: Is the input file" in run.stderr
+    assert f"a.html: Cannot create file {tmp_path}/a.htm: Is a symbolic link" in run.stderr
+    assert (tmp_path / "page.htm").read_bytes() == b"<p>the input"
+    assert (tmp_path / "notes").read_bytes() == b"the link's target"
+
+
+def test_scheduler_that_is_no_address_is_a_usage_error(tmp_path):
+    run = subprocess.run([sys.executable, "-m", "plaindoc.dask", "--scheduler", "notaurl",
+                          str(tmp_path)], capture_output=True, text=True, timeout=300)
+    assert run.returncode == 2
+    assert run.stderr.startswith("python3 -m plaindoc.dask: error: --scheduler notaurl: ")
+    assert len(run.stderr.splitlines()) == 1, run.stderr
+
+
+# A cluster that has lost every worker is given up on, with a message.
+def test_a_cluster_without_workers_is_given_up(tmp_path, monkeypatch, capsys):
+    from distributed import LocalCluster
+
+    (tmp_path / "a.htm").write_bytes(b"<p>a")
+    monkeypatch.setattr(plaindoc.dask, "WORKERLESS_SECONDS", 1)
+    with LocalCluster(n_workers=0, processes=False, dashboard_address=None) as cluster:
+        status = plaindoc.dask.main(["--scheduler", cluster.scheduler_address, str(tmp_path)])
+    assert status == 1
+    assert "no worker for 1 s; giving up with 0 files converted" in capsys.readouterr().err
+    assert not (tmp_path / "a.txt").exists()
+
+
+# On a full disk the old outputs stay whole, no partial file is left, and the
+# summary counts the failures. A small tmpfs is mounted in a namespace of its own.
+def test_dask_on_a_full_disk_keeps_old_outputs(tmp_path):
+    unshare = shutil.which("unshare")
+    if unshare is None or subprocess.run([unshare, "-rm", "true"]).returncode != 0:
+        pytest.skip("no user and mount namespace here to mount a small tmpfs in")
+    disk = tmp_path / "disk"
+    disk.mkdir()
+    script = f"""
+set -e
+mount -t tmpfs -o size=256k tmpfs {disk}
+printf '<p>%0100000d' 0 >{disk}/a.htm
+printf 'old' >{disk}/a.txt
+printf '<p>%0100000d' 0 >{disk}/b.htm
+head -c 10m /dev/zero >{disk}/filler 2>/dev/null || true
+status=0
+{sys.executable} -m plaindoc.dask -j 1 {disk} || status=$?
+echo "status $status"
+ls -A {disk}
+cat {disk}/a.txt
+"""
+    run = subprocess.run([unshare, "-rm", "sh", "-c", script], capture_output=True, text=True,
+                         timeout=300, env=os.environ)
+    assert "status 1" in run.stdout, run.stdout + run.stderr
+    assert "a.htm: Stream write error: No space left on device" in run.stderr
+    assert "0 files converted" in run.stdout and "2 failed" in run.stdout
+    assert run.stdout.split("status 1\n")[1] == "a.htm\na.txt\nb.htm\nfiller\nold"

@@ -16,7 +16,6 @@
 #include <QTimer>
 #include <functional>
 
-#include "batch/run_front_end.h"
 #include "event_watcher.h"
 #include "ui/main_form.h"
 #include "ui/platform/directory_list_box.h"
@@ -25,6 +24,7 @@
 #include "ui/platform/filter_combo_box.h"
 #include "ui/platform/font_dialog.h"
 #include "ui/platform/line_length_edit.h"
+#include "ui/run_front_end.h"
 
 using plaindoc::testing::Watcher;
 

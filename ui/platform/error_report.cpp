@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "batch/messages.h"
+#include "ui/app_title.h"
 
 namespace plaindoc {
 

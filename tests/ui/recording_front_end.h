@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "batch/conversion_run.h"
-#include "batch/run_front_end.h"
+#include "ui/conversion_run.h"
+#include "ui/run_front_end.h"
 
 namespace plaindoc::testing {
 

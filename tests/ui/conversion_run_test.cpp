@@ -1,4 +1,4 @@
-#include "batch/conversion_run.h"
+#include "ui/conversion_run.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "batch/errors.h"
-#include "batch/recording_front_end.h"
 #include "temp_dir.h"
+#include "ui/recording_front_end.h"
 
 namespace plaindoc::testing {
 namespace {
@@ -271,12 +271,19 @@ TEST_F(ConversionRunTest, LineLengthChangesApplyFromTheNextStep) {
   EXPECT_GT(longest, 200u);
 }
 
-TEST_F(ConversionRunTest, OutputTypeEqualToTheExtensionReplacesTheInput) {
+// An output named like its input would lose the input: the run ends with the
+// message of an output that cannot be made, and the input stays.
+TEST_F(ConversionRunTest, AnOutputNeverReplacesItsInput) {
   Write("page.htm", "<b>x</b>");
   front_.names = {"page.htm"};
   front_.output_type = "htm";
-  run_.OpenButtonClick();
-  EXPECT_EQ(Read("page.htm"), "_x_\r\n");
+  try {
+    run_.OpenButtonClick();
+    ADD_FAILURE() << "no error";
+  } catch (const PlaindocError& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot create file " + (dir_ / "page.htm"));
+  }
+  EXPECT_EQ(Read("page.htm"), "<b>x</b>");
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
-#include "batch/conversion_run.h"
+#include "ui/conversion_run.h"
 
 #include <algorithm>
 
 #include "batch/input_file.h"
 #include "batch/messages.h"
-#include "batch/output_file.h"
 #include "batch/output_path.h"
+#include "ui/app_title.h"
 
 namespace plaindoc {
 
@@ -30,17 +30,13 @@ std::int32_t StepOf(std::int64_t bytes) {
 }  // namespace
 
 ConversionRun::ConversionRun(RunFrontEnd& front_end)
-    : front_end_(front_end),
-      converter_(*this),
-      sink_([this](const std::string& path, const OutputLines& lines) {
-        writer_.Save(path, lines);
-      }) {}
+    : front_end_(front_end), conversion_(*this, TextMode::kEightBit) {}
 
 void ConversionRun::OpenButtonClick() {
   const std::string dir = front_end_.Directory();
   const std::vector<std::string> names = front_end_.SelectedNames();
   if (names.empty()) return;
-  converter_.SetMode(front_end_.Mode());
+  conversion_.SetMode(front_end_.Mode());
 
   EnterConvertingState();
   const EndOfRunGuard guard([this] { EndOfRun(); });
@@ -105,30 +101,36 @@ std::int64_t ConversionRun::MeasureSelectedFiles(const std::string& dir,
   return total;
 }
 
+void ConversionRun::RefuseTooLarge(const std::string& name) {
+  front_end_.SetBusyCursor(false);
+  front_end_.ShowTooLarge(name, TooLargeMessage());
+  front_end_.Repaint();
+  front_end_.SetBusyCursor(true);
+}
+
 bool ConversionRun::ConvertFile(const std::string& dir, const std::string& name) {
-  converter_.Reset();
   front_end_.SetCaption(name + " - " + std::string(kAppTitle));
   std::optional<InputFile> opened = std::move(first_input_);
   first_input_.reset();
   InputFile& input = opened ? *opened : opened.emplace(JoinPath(dir, name));
-  const std::int64_t length = input.Size();
-  if (length > MaxFileSize) {
+  if (!input.IsStream() && input.Size() > MaxFileSize) {
     input.Close();
-    front_end_.SetBusyCursor(false);
-    front_end_.ShowTooLarge(name, TooLargeMessage());
-    front_end_.Repaint();
-    front_end_.SetBusyCursor(true);
+    RefuseTooLarge(name);
     return false;
   }
-  const auto size = static_cast<std::int32_t>(length);
-  file_step_ = StepOf(size);
   shown_file_position_ = 0;
   front_end_.SetFileProgress(0);
-  input.ReadWhole(converter_.FileBuffer().first(static_cast<std::size_t>(size)));
-  converter_.ScanDocument(size);
+  if (!conversion_.Read(input)) {
+    input.Close();
+    RefuseTooLarge(name);
+    return false;
+  }
+  const std::int32_t size = conversion_.Size();
+  file_step_ = StepOf(size);
+  conversion_.Scan();
   finished_bytes_ += size;
   input.Close();
-  sink_(OutputPath(dir, name, front_end_.OutputType()), converter_.Lines());
+  conversion_.Save(OutputPath(dir, name, front_end_.OutputType()), input.Identity());
   front_end_.ProcessPendingInput(Service::kFileDone);
   return true;
 }

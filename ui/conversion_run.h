@@ -5,26 +5,21 @@
 #include <optional>
 #include <string>
 
+#include "batch/file_conversion.h"
 #include "batch/input_file.h"
-#include "batch/output_file.h"
-#include "batch/run_front_end.h"
-#include "engine/converter.h"
 #include "engine/engine_host.h"
+#include "ui/run_front_end.h"
 
 namespace plaindoc {
 
 // The conversion run behind Start: converts each selected file into a text file
-// next to it, with two progress bars and a cancel. Written once for every front
-// end. It runs in the caller's thread and keeps the front end responsive only
-// through ProcessPendingInput in its progress step.
+// next to it, with two progress bars and a cancel: the window's choreography around
+// the conversion that every front end shares. It runs in the caller's thread and
+// keeps the window responsive only through ProcessPendingInput in its progress step.
+// Plain C++: the window is reached through RunFrontEnd only.
 class ConversionRun : private EngineHost {
  public:
   explicit ConversionRun(RunFrontEnd& front_end);
-
-  // Where each file's output goes; by default it is saved as a file at `path`. The
-  // lines are valid during the call only.
-  using OutputSink = std::function<void(const std::string& path, const OutputLines& lines)>;
-  void SetOutputSink(OutputSink sink) { sink_ = std::move(sink); }
 
   // The run. An error that ends it (a failed file operation) is raised after the
   // end-of-run steps have put the front end back into its normal state.
@@ -36,10 +31,7 @@ class ConversionRun : private EngineHost {
   bool Converting() const { return converting_; }
 
   // The text mode of the current or last run.
-  TextMode Mode() const { return converter_.Options().mode; }
-
-  // Bytes of the files whose scan has ended in the current or last run.
-  std::int64_t FinishedBytes() const { return finished_bytes_; }
+  TextMode Mode() const { return conversion_.Mode(); }
 
  private:
   // EngineHost.
@@ -54,10 +46,11 @@ class ConversionRun : private EngineHost {
   // False when the file was refused for its size.
   bool ConvertFile(const std::string& dir, const std::string& name);
 
+  // A refused file's message box, with the cursor and the repaint around it.
+  void RefuseTooLarge(const std::string& name);
+
   RunFrontEnd& front_end_;
-  Converter converter_;
-  OutputWriter writer_;
-  OutputSink sink_;
+  FileConversion conversion_;
 
   // The first file stays open from its measuring to its conversion, so that a run
   // of one file opens it once.

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <initializer_list>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Writes whole files safely, for every output and the settings file. The new bytes
+// go into a file beside the target that takes its place only once complete, so the
+// old file stays whole on any failure and nobody ever sees half a file:
+// - where the file system has unnamed files (O_TMPFILE) the new file has no name
+//   until it is complete, so even kill -9 leaves nothing behind; elsewhere a hidden
+//   name beside the target is removed on failure and on SIGINT or SIGTERM;
+// - a symbolic link at the target's name is never written through: it is refused,
+//   as are a folder, a file without any write permission bit (read-only, also for
+//   root) and the file the bytes were read from;
+// - a new file gets 0666 less the process's umask; a replacement keeps the mode and,
+//   where allowed, the owner of the file it replaces;
+// - the new file is flushed to disk before it takes the target's place only when
+//   the caller asks (the settings, which cannot be made again); outputs can be
+//   made again from their inputs and are left to the system's own flushing.
+// A device or a pipe at the target's name is written as it is.
+
+namespace plaindoc {
+
+// Which file a file is, wherever it is named from.
+struct FileIdentity {
+  dev_t device;
+  ino_t inode;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+struct SafeWriteOptions {
+  // The file the bytes come from: never replaced by them.
+  std::optional<FileIdentity> input;
+  // Flush the new file to disk before it replaces the target.
+  bool durable = false;
+};
+
+// Why a safe write failed: at making the new file, or at writing it. `reason` is
+// the system's (e.g. "No space left on device").
+class SafeWriteError : public std::runtime_error {
+ public:
+  enum class Stage { kCreate, kWrite };
+  SafeWriteError(Stage stage, std::string reason)
+      : std::runtime_error(reason), stage_(stage), reason_(std::move(reason)) {}
+  Stage stage() const { return stage_; }
+  const std::string& reason() const { return reason_; }
+
+ private:
+  Stage stage_;
+  std::string reason_;
+};
+
+// Makes `path` a file holding the pieces, one after the other. Raises SafeWriteError.
+void WriteFileSafely(const std::string& path, const std::vector<std::string_view>& pieces,
+                     const SafeWriteOptions& options = {});
+
+// Removes the hidden files of writes in progress and ends the process with status
+// 128 + the signal's number when one of `signal_numbers` arrives.
+void EndWritesOnSignals(std::initializer_list<int> signal_numbers);
+
+}  // namespace plaindoc
