@@ -1,5 +1,5 @@
 // The UTF-8 mode's rules for whole elements, tried before the tag rules: blocks end
-// the line, "th" separates like "td", comments end at "-->", and the content of
+// the line or go to the block layout, comments end at "-->", and the content of
 // script, style and template elements is dropped. The 8-bit mode has none of them.
 #include <algorithm>
 #include <array>
@@ -156,9 +156,8 @@ Pos Converter::ApplyElementRules(std::string_view RawTagText, std::uint64_t head
     case ElementAction::kEndLine:
       EndBlock();
       break;
-    case ElementAction::kCellGap:
-      state_.CurrentLine += "  ";
-      break;
+    case ElementAction::kLayout:
+      return ApplyLayoutRule(rule->role, closing, RawTagText, head, TagEnd);
     case ElementAction::kSkipContent:
       if (!closing) return RawTextEnd(rule->name, TagEnd + 1);
       break;

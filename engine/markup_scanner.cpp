@@ -116,6 +116,7 @@ void Converter::Reset() {
   link_search_from_ = -1;
   link_end_ = -1;
   link_label_end_ = -1;
+  layout_.Clear();
 }
 
 std::int32_t Converter::Load(std::string_view data) {
@@ -169,6 +170,7 @@ void Converter::ScanDocument(std::int32_t size) {
   if (size_ == 0 && input_size_ > 0 && input_size_ + 1 >= host_.ProgressThreshold()) {
     host_.ProgressStep(input_size_ + 1);
   }
+  if (InTextMode()) CloseOpenBlocks();
   FlushCurrentLine();
 }
 
@@ -249,9 +251,11 @@ void Converter::WrapCurrentLine() {
 }
 
 void Converter::WrapCurrentLineInColumns() {
+  if (InTable()) return MoveTextToCell();
+  if (state_.InPre) ExpandTabs(state_.CurrentLine);
   std::string_view rest = state_.CurrentLine;
   for (;;) {
-    const std::size_t length = static_cast<std::size_t>(host_.LineLength());
+    const std::size_t length = TextWidth();
     if (rest.size() <= length) break;
     const ColumnFit fit = FitColumns(rest, length);
     if (fit.whole) break;
@@ -294,6 +298,7 @@ Pos Converter::TakeStep(Pos p) {
 }
 
 Pos Converter::LineBreakInPre(Pos p) {
+  if (InTextMode()) return PreLineEnd(p);
   FlushCurrentLine();
   // A CR LF pair, and an LF LF pair, count as one break.
   if (p + 1 < size_ && data_[p + 1] == kLF) return p + 1;
