@@ -327,8 +327,9 @@ void LayOutColumns(const std::vector<Table>& tables, const Table& table, const G
   std::vector<std::size_t> top(rows + 1, 0);  // the first line of each row, within the cells
   for (std::size_t r = 0; r < rows; ++r) top[r + 1] = top[r] + height[r];
 
-  // A header row is ruled off when every cell of the first row is a header.
-  bool header_row = rows > 1 && !table.rows[0].cells.empty();
+  // A header row is ruled off when every cell of the first row is a header, and
+  // there are several (a single one is a title).
+  bool header_row = rows > 1 && table.rows[0].cells.size() > 1;
   for (const TableCell& cell : table.rows.empty() ? std::vector<TableCell>{} : table.rows[0].cells)
     header_row = header_row && cell.header;
   // Rows of several lines are told apart by a blank line.
