@@ -2,6 +2,7 @@
 // and pre set apart by blank lines; lists, definitions and quotes open blocks that
 // indent their lines. An item, a definition or a paragraph left open ends where
 // HTML ends it: at the next of its kind, or with the block around it.
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -222,7 +223,7 @@ std::int64_t Converter::CountItems(Pos TagEnd) {
     const void* found = std::memchr(data_ + c, '<', static_cast<std::size_t>(size_ - c));
     if (found == nullptr) break;
     const Pos lt = static_cast<Pos>(static_cast<const char*>(found) - data_);
-    layout_.count_budget -= lt - c + 1;
+    layout_.count_budget = std::max<std::int64_t>(0, layout_.count_budget - (lt - c + 1));
     c = lt + 1;
     const bool closing = c < size_ && data_[c] == '/';
     const Pos at = closing ? c + 1 : c;
