@@ -32,6 +32,23 @@ std::size_t Converter::TextWidth() {
   return length - std::min(margin, length - kNarrowestText);
 }
 
+// A word wider than the width left takes as much of the margin as it needs
+// rather than be cut, as long as it fits the line.
+ColumnFit Converter::FitText(std::string_view text, std::size_t& width) {
+  const ColumnFit fit = FitColumns(text, width);
+  const std::size_t length = static_cast<std::size_t>(host_.LineLength());
+  layout_.line_width = width;
+  if (fit.whole || width >= length ||
+      text.substr(0, fit.bytes).find(' ') != std::string_view::npos) {
+    return fit;
+  }
+  const std::size_t word = DisplayColumns(text.substr(0, text.find(' ')));
+  if (word > length) return fit;  // cut anyway: the margin stays
+  width = word;
+  layout_.line_width = width;
+  return FitColumns(text, width);
+}
+
 void Converter::WantBlank() {
   if (!InTable()) layout_.blank_wanted = true;
 }
@@ -60,7 +77,9 @@ void Converter::EmitLine(std::size_t pad, std::string_view line, bool as_is) {
     return;
   }
   layout.last_blank = layout.separator_last = false;
-  const std::size_t columns = static_cast<std::size_t>(host_.LineLength()) - TextWidth();
+  const std::size_t width = layout.line_width > 0 ? layout.line_width : TextWidth();
+  layout.line_width = 0;
+  const std::size_t columns = static_cast<std::size_t>(host_.LineLength()) - width;
   if (layout.markers.empty()) return output_lines_.AppendPadded(columns + pad, line);
   BuildLead(lead_, columns);
   lead_.append(pad, ' ');

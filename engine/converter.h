@@ -170,6 +170,9 @@ class Converter {
   // Lines in the flow of the page.
   bool InTable() const { return layout_.table_depth > 0; }
   std::size_t TextWidth();
+  // FitColumns for the next line of `text` in `width`, the width left, which a
+  // long first word may widen.
+  ColumnFit FitText(std::string_view text, std::size_t& width);
   void EmitLine(std::size_t pad, std::string_view line, bool as_is = false);
   // The margin of the next line, `columns` wide, with the markers waiting for it.
   void BuildLead(std::string& lead, std::size_t columns);

@@ -16,8 +16,9 @@ std::string_view Converter::WriteThisLine(std::string_view text) {
       layout_.text_open = false;
       return {};
     }
-    const std::size_t width = TextWidth();
-    return WriteFittedLine(text, FitColumns(text, width), width);
+    std::size_t width = TextWidth();
+    const ColumnFit fit = FitText(text, width);
+    return WriteFittedLine(text, fit, width);
   }
   const std::size_t length = static_cast<std::size_t>(host_.LineLength());
   // A byte is a column.

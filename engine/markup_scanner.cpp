@@ -255,9 +255,9 @@ void Converter::WrapCurrentLineInColumns() {
   if (state_.InPre) ExpandTabs(state_.CurrentLine);
   std::string_view rest = state_.CurrentLine;
   for (;;) {
-    const std::size_t length = TextWidth();
+    std::size_t length = TextWidth();
     if (rest.size() <= length) break;
-    const ColumnFit fit = FitColumns(rest, length);
+    const ColumnFit fit = FitText(rest, length);
     if (fit.whole) break;
     rest = WriteFittedLine(rest, fit, length);
   }
