@@ -62,7 +62,6 @@ struct LayoutState {
   bool blank_wanted = false;         // a block ended or begins: one blank line first
   bool last_blank = true;            // the last line written is blank (or none yet)
   bool separator_last = true;        // ... and it is a blank line between blocks
-  std::size_t line_width = 0;        // the width of the line being written, when not the width left
   bool text_open = false;            // the last block of the current cell takes more text
   std::int32_t pre_start = -1;       // where the pre's content begins: a line end there is markup
   std::int64_t count_budget = -1;    // bytes left to look ahead for reversed lists' items
@@ -75,7 +74,6 @@ struct LayoutState {
     blank_wanted = text_open = false;
     last_blank = separator_last = true;
     pre_start = -1;
-    line_width = 0;
     count_budget = -1;
   }
 };

@@ -37,7 +37,6 @@ std::size_t Converter::TextWidth() {
 ColumnFit Converter::FitText(std::string_view text, std::size_t& width) {
   const ColumnFit fit = FitColumns(text, width);
   const std::size_t length = static_cast<std::size_t>(host_.LineLength());
-  layout_.line_width = width;
   if (fit.whole || width >= length ||
       text.substr(0, fit.bytes).find(' ') != std::string_view::npos) {
     return fit;
@@ -45,7 +44,6 @@ ColumnFit Converter::FitText(std::string_view text, std::size_t& width) {
   const std::size_t word = DisplayColumns(text.substr(0, text.find(' ')));
   if (word > length) return fit;  // cut anyway: the margin stays
   width = word;
-  layout_.line_width = width;
   return FitColumns(text, width);
 }
 
@@ -61,10 +59,11 @@ void Converter::EndText() {
 
 // Blank lines: one between blocks, never two, none first; a preformatted block
 // keeps its own, except right after the blank line that sets it apart.
-void Converter::EmitLine(std::size_t pad, std::string_view line, bool as_is) {
+void Converter::EmitLine(std::size_t pad, std::string_view line, bool as_is, std::size_t width) {
   LayoutState& layout = layout_;
   const bool kept = as_is || state_.InPre;  // a line of a table or a preformatted block
   if (!kept) line = TrimBlanks(line);
+  if (as_is) line = line.substr(0, line.find_last_not_of(' ') + 1);
   if (line.empty() && !kept) return WantBlank();
   if (layout.blank_wanted) {
     if (!layout.last_blank) output_lines_.Append({});
@@ -77,8 +76,7 @@ void Converter::EmitLine(std::size_t pad, std::string_view line, bool as_is) {
     return;
   }
   layout.last_blank = layout.separator_last = false;
-  const std::size_t width = layout.line_width > 0 ? layout.line_width : TextWidth();
-  layout.line_width = 0;
+  if (width == 0) width = TextWidth();
   const std::size_t columns = static_cast<std::size_t>(host_.LineLength()) - width;
   if (layout.markers.empty()) return output_lines_.AppendPadded(columns + pad, line);
   BuildLead(lead_, columns);

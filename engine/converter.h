@@ -173,7 +173,8 @@ class Converter {
   // FitColumns for the next line of `text` in `width`, the width left, which a
   // long first word may widen.
   ColumnFit FitText(std::string_view text, std::size_t& width);
-  void EmitLine(std::size_t pad, std::string_view line, bool as_is = false);
+  // A line of the flow; `width` is the width it was fitted in, 0 for the width left.
+  void EmitLine(std::size_t pad, std::string_view line, bool as_is = false, std::size_t width = 0);
   // The margin of the next line, `columns` wide, with the markers waiting for it.
   void BuildLead(std::string& lead, std::size_t columns);
   Pos PreLineEnd(Pos p);

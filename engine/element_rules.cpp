@@ -28,7 +28,7 @@ const ElementRule* FindElementRule(std::string_view name) {
 // The rules whose names fit in a word, in a small hash table by PackBytes of the
 // name, so that most tags are looked up with one multiplication. The multiplier is
 // chosen when compiling, so that no two names share a slot.
-constexpr int kSlotBits = 7;
+constexpr int kSlotBits = 8;
 constexpr std::uint8_t kNoRow = 0xFF;
 
 struct NameSlot {

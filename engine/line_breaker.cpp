@@ -40,7 +40,7 @@ std::string_view Converter::WriteFittedLine(std::string_view text, const ColumnF
   }
   const std::size_t pad = centre_lines_ && columns < length ? (length - columns) / 2 : 0;
   if (InTextMode()) {
-    EmitLine(pad, cut.line);
+    EmitLine(pad, cut.line, false, length);
   } else {
     output_lines_.AppendPadded(pad, cut.line);
   }
