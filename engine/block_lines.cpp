@@ -33,16 +33,19 @@ std::size_t Converter::TextWidth() {
 }
 
 // A word wider than the width left takes as much of the margin as it needs
-// rather than be cut, as long as it fits the line.
-ColumnFit Converter::FitText(std::string_view text, std::size_t& width) {
+// rather than be cut, as long as it fits the line. A word that may go on past
+// the end of an incomplete text is waited for: the whole fit says so.
+ColumnFit Converter::FitText(std::string_view text, std::size_t& width, bool complete) {
   const ColumnFit fit = FitColumns(text, width);
   const std::size_t length = static_cast<std::size_t>(host_.LineLength());
   if (fit.whole || width >= length ||
       text.substr(0, fit.bytes).find(' ') != std::string_view::npos) {
     return fit;
   }
-  const std::size_t word = DisplayColumns(text.substr(0, text.find(' ')));
+  const std::size_t end = text.find(' ');
+  const std::size_t word = DisplayColumns(text.substr(0, end));
   if (word > length) return fit;  // cut anyway: the margin stays
+  if (end == std::string_view::npos && !complete) return {text.size(), word, true};
   width = word;
   return FitColumns(text, width);
 }

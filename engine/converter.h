@@ -171,8 +171,8 @@ class Converter {
   bool InTable() const { return layout_.table_depth > 0; }
   std::size_t TextWidth();
   // FitColumns for the next line of `text` in `width`, the width left, which a
-  // long first word may widen.
-  ColumnFit FitText(std::string_view text, std::size_t& width);
+  // long first word may widen; `complete` when no more text will follow.
+  ColumnFit FitText(std::string_view text, std::size_t& width, bool complete);
   // A line of the flow; `width` is the width it was fitted in, 0 for the width left.
   void EmitLine(std::size_t pad, std::string_view line, bool as_is = false, std::size_t width = 0);
   // The margin of the next line, `columns` wide, with the markers waiting for it.

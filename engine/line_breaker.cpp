@@ -17,7 +17,7 @@ std::string_view Converter::WriteThisLine(std::string_view text) {
       return {};
     }
     std::size_t width = TextWidth();
-    const ColumnFit fit = FitText(text, width);
+    const ColumnFit fit = FitText(text, width, true);
     return WriteFittedLine(text, fit, width);
   }
   const std::size_t length = static_cast<std::size_t>(host_.LineLength());

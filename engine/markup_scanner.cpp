@@ -257,7 +257,7 @@ void Converter::WrapCurrentLineInColumns() {
   for (;;) {
     std::size_t length = TextWidth();
     if (rest.size() <= length) break;
-    const ColumnFit fit = FitText(rest, length);
+    const ColumnFit fit = FitText(rest, length, false);
     if (fit.whole) break;
     rest = WriteFittedLine(rest, fit, length);
   }

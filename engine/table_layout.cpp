@@ -34,6 +34,13 @@ Extent Join(Extent a, Extent b) {
   return {std::max(a.min, b.min), std::max(a.max, b.max)};
 }
 
+// Blanks at either end of a text block take no room.
+std::string_view Trimmed(std::string_view text) {
+  const std::size_t start = text.find_first_not_of(' ');
+  if (start == std::string_view::npos) return {};
+  return text.substr(start, text.find_last_not_of(' ') - start + 1);
+}
+
 Extent MeasureWords(std::string_view text) {
   Extent e;
   std::size_t from = 0;
@@ -216,6 +223,8 @@ Extent MeasureBlocks(const std::vector<Table>& tables, const std::vector<CellBlo
     Extent e;
     switch (b.kind) {
       case CellBlock::Kind::kText:
+        e = MeasureWords(Trimmed(b.text));
+        break;
       case CellBlock::Kind::kLine:
         e = MeasureWords(b.text);
         break;
@@ -393,6 +402,8 @@ void LayOutBlocks(const std::vector<Table>& tables, const std::vector<CellBlock>
     const std::string first = std::string(indent - lead.size(), ' ') + std::string(lead);
     switch (b.kind) {
       case CellBlock::Kind::kText:
+        AppendCut(Trimmed(b.text), room, first, others, lines);
+        break;
       case CellBlock::Kind::kLine:
         AppendCut(b.text, room, first, others, lines);
         break;
