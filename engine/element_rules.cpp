@@ -174,6 +174,7 @@ void Converter::EndBlock() {
   } else {
     line.clear();
   }
+  if (InTable()) layout_.text_open = false;  // text already in its cell ends there
   state_.LastWasSpace = true;
 }
 

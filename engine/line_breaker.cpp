@@ -51,6 +51,8 @@ void Converter::FlushCurrentLine() {
   std::string_view rest = state_.CurrentLine;
   while (!rest.empty()) rest = WriteThisLine(rest);
   state_.CurrentLine.clear();
+  // In a table the text may have gone to its cell already: its block ends too.
+  if (InTable()) layout_.text_open = false;
 }
 
 std::string Converter::RepeatChar(char ch, std::int32_t count) {
