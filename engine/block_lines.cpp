@@ -131,7 +131,8 @@ void Converter::EndPreLine() {
   }
 }
 
-// Tabs to the next multiple of 8 columns, counted from the start of the text.
+// Tabs to the next multiple of 8 columns, counted from the start of the text: a
+// preformatted line's, at its end, unless it was too long to wait for.
 void Converter::ExpandTabs(std::string& text) {
   std::size_t tab = text.find('\t');
   if (tab == std::string::npos) return;

@@ -252,7 +252,6 @@ void Converter::WrapCurrentLine() {
 
 void Converter::WrapCurrentLineInColumns() {
   if (InTable()) return MoveTextToCell();
-  if (state_.InPre) ExpandTabs(state_.CurrentLine);
   std::string_view rest = state_.CurrentLine;
   for (;;) {
     std::size_t length = TextWidth();
