@@ -118,13 +118,17 @@ Pos Converter::PreLineEnd(Pos p) {
 }
 
 void Converter::EndPreLine() {
-  ExpandTabs(state_.CurrentLine);
   if (InTable()) {
+    // The whole line is in its cell's block by now, however it arrived.
     AddCellText(state_.CurrentLine, CellBlock::Kind::kLine);
     if (!layout_.text_open) AddCellBlock(CellBlock::Of(CellBlock::Kind::kLine));
+    ExpandTabs(CellBlocks().back().text);
     layout_.text_open = false;
     state_.CurrentLine.clear();
-  } else if (state_.CurrentLine.empty()) {
+    return;
+  }
+  ExpandTabs(state_.CurrentLine);
+  if (state_.CurrentLine.empty()) {
     EmitLine(0, {});
   } else {
     FlushCurrentLine();
