@@ -161,6 +161,51 @@ void BM_ByteLoopWorstCase(benchmark::State& state) {
 }
 BENCHMARK(BM_ByteLoopWorstCase)->DenseRange(0, 10)->Unit(benchmark::kMillisecond);
 
+// The UTF-8 mode's block layout at its worst, each case at half and at full size:
+// the time must double, not grow by four.
+std::string LayoutCase(std::size_t which, std::size_t size) {
+  switch (which) {
+    case 0:  // many rows
+      return "<table>" + Repeat("<tr><td>row<td>a cell of a few words", size);
+    case 1:  // many columns
+      return "<table><tr>" + Repeat("<td>c", size / 2) + "<tr>" + Repeat("<td>d", size / 2);
+    case 2:  // cells of 100 KB
+      return "<table><tr>" + Repeat("<td>" + Repeat("word ", 100000), size);
+    case 3:  // tables nested as deep as the input allows
+      return Repeat("<table><tr><td>a", size);
+    case 4:  // columns spanned at will
+      return "<table>" + Repeat("<tr><td colspan=100000>a<td rowspan=0>b<td rowspan=-1>c", size);
+    case 5:  // lists, definitions and quotes nested as deep as the input allows
+      return Repeat("<ol reversed><li>item<dl><dd>definition<blockquote>quote", size);
+    case 6:  // one preformatted line
+      return "<pre>" + std::string(size - 5, 'p');
+    default:  // a table wider than the line, one cell a line
+      return "<table>" + Repeat(
+                             "<tr><td>abcdefghijklmnopqrstuvwxyz<td>abcdefghijklmnopqrstuvwxyz<td>"
+                             "abcdefghijklmnopqrstuvwxyz<td>abcdefghijklmnopqrstuvwxyz",
+                             size);
+  }
+}
+
+constexpr const char* kLayoutCases[] = {
+    "many rows", "many columns", "100 KB cells", "deep tables",
+    "spans",     "deep lists",   "one pre line", "too wide, one cell a line"};
+
+void BM_LayoutWorstCase(benchmark::State& state) {
+  const auto which = static_cast<std::size_t>(state.range(0));
+  const auto size = static_cast<std::size_t>(plaindoc::MaxFileSize / state.range(1));
+  const std::string data = LayoutCase(which, size);
+  state.SetLabel(kLayoutCases[which]);
+  BenchHost host;
+  Converter converter(host, {.mode = plaindoc::TextMode::kUtf8});
+  for (auto _ : state) Convert(converter, host, data);
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(data.size()));
+}
+BENCHMARK(BM_LayoutWorstCase)
+    ->ArgNames({"case", "fraction"})
+    ->ArgsProduct({benchmark::CreateDenseRange(0, std::size(kLayoutCases) - 1, 1), {2, 1}})
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

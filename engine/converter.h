@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/block_layout.h"
 #include "engine/display_columns.h"
 #include "engine/document_decoding.h"
 #include "engine/engine_host.h"
@@ -148,6 +150,63 @@ class Converter {
   Pos CommentEnd(Pos p) const;
   Pos RawTextEnd(std::string_view name, Pos from) const;
 
+  // Block layout (the UTF-8 mode). `role` is the element's; `head` as above.
+  Pos ApplyLayoutRule(LayoutRole role, bool closing, std::string_view RawTagText,
+                      std::uint64_t head, Pos TagEnd);
+  void ParagraphRule();
+  void LineBreakRule();
+  void RuleRule();
+  Pos HeadingRule(bool closing, std::string_view RawTagText, std::uint64_t head, Pos TagEnd);
+  void PreRule(bool closing, Pos TagEnd);
+  void ListRule(bool closing, std::string_view RawTagText, Pos TagEnd);
+  void ListItemRule(bool closing, std::string_view RawTagText);
+  void DefinitionListRule(bool closing);
+  void TermRule(bool closing);
+  void DefinitionRule(bool closing);
+  void QuoteRule(bool closing);
+  // The number of items of the list whose start tag ends at TagEnd, when it is
+  // found within the look-ahead left; 0 when not.
+  std::int64_t CountItems(Pos TagEnd);
+  // The open blocks.
+  void PushFrame(Frame frame);
+  void PopFrame();
+  // Closes the innermost open block of `kind` and those inside it, unless a block
+  // of a kind in `stops` (or a table or cell) comes first.
+  void CloseFrame(Frame::Kind kind, std::initializer_list<Frame::Kind> stops = {});
+  bool TopIs(Frame::Kind kind) const {
+    return layout_.frames.size() > layout_.cell_frame && layout_.frames.back().kind == kind;
+  }
+  void EndText();    // the pending text ends here: written, or its cell block ended
+  void WantBlank();  // one blank line before whatever comes next (not inside a cell)
+  // Lines in the flow of the page.
+  bool InTable() const { return layout_.table_depth > 0; }
+  std::size_t TextWidth();
+  // FitColumns for the next line of `text` in `width`, the width left, which a
+  // long first word may widen; `complete` when no more text will follow.
+  ColumnFit FitText(std::string_view text, std::size_t& width, bool complete);
+  // A line of the flow; `width` is the width it was fitted in, 0 for the width left.
+  void EmitLine(std::size_t pad, std::string_view line, bool as_is = false, std::size_t width = 0);
+  // The margin of the next line, `columns` wide, with the markers waiting for it.
+  void BuildLead(std::string& lead, std::size_t columns);
+  Pos PreLineEnd(Pos p);
+  void EndPreLine();
+  static void ExpandTabs(std::string& text);
+  // Tables.
+  void TableRule(bool closing, std::string_view RawTagText);
+  void RowGroupRule();
+  void RowRule(bool closing);
+  void CellRule(bool closing, bool header, std::string_view RawTagText);
+  void CaptionRule(bool closing);
+  void CloseCell();
+  void EmitTable();
+  std::vector<CellBlock>& CellBlocks();
+  // Appends text to the current cell's last block, or starts a `kind` block.
+  void AddCellText(std::string_view text, CellBlock::Kind kind);
+  void AddCellBlock(CellBlock block);
+  void MoveTextToCell();
+  // Closes every open block at the end of the data: tables are laid out.
+  void CloseOpenBlocks();
+
   // Link rendering helpers.
   Pos FindLinkEnd(Pos from);
   Pos RenderTextLink(std::string_view RawTagText, Pos TagEnd);
@@ -186,6 +245,9 @@ class Converter {
   OutputLines output_lines_;
   ConversionState state_;
   bool centre_lines_ = false;
+  LayoutState layout_;
+  std::string lead_;  // scratch for a line's margin
+  std::vector<std::string> table_lines_;
 
   // Scratch for one tag's text and for a ruled line, kept to avoid an allocation
   // per tag.

@@ -1,5 +1,5 @@
 // The UTF-8 mode's rules for whole elements, tried before the tag rules: blocks end
-// the line, "th" separates like "td", comments end at "-->", and the content of
+// the line or go to the block layout, comments end at "-->", and the content of
 // script, style and template elements is dropped. The 8-bit mode has none of them.
 #include <algorithm>
 #include <array>
@@ -27,7 +27,7 @@ const ElementRule* FindElementRule(std::string_view name) {
 // The rules whose names fit in a word, in a small hash table by PackBytes of the
 // name, so that most tags are looked up with one multiplication. The multiplier is
 // chosen when compiling, so that no two names share a slot.
-constexpr int kSlotBits = 7;
+constexpr int kSlotBits = 8;
 constexpr std::uint8_t kNoRow = 0xFF;
 
 struct NameSlot {
@@ -119,9 +119,8 @@ Pos Converter::ApplyElementRules(std::string_view RawTagText, std::uint64_t head
     case ElementAction::kEndLine:
       EndBlock();
       break;
-    case ElementAction::kCellGap:
-      state_.CurrentLine += "  ";
-      break;
+    case ElementAction::kLayout:
+      return ApplyLayoutRule(rule->role, closing, RawTagText, head, TagEnd);
     case ElementAction::kSkipContent:
       if (!closing) return RawTextEnd(rule->name, TagEnd + 1);
       break;
@@ -138,6 +137,7 @@ void Converter::EndBlock() {
   } else {
     line.clear();
   }
+  if (InTable()) layout_.text_open = false;  // text already in its cell ends there
   state_.LastWasSpace = true;
 }
 

@@ -1,16 +1,26 @@
-// Cuts assembled text into output lines of at most LineLength bytes, or display
-// columns in the UTF-8 mode. Only the space is a break point; nothing is trimmed
-// except the one space broken at.
+// Cuts assembled text into output lines of at most LineLength bytes, or in the
+// UTF-8 mode display columns of the width its blocks leave. Only the space is a break point;
+// nothing is trimmed except the one space broken at.
 #include <algorithm>
 
 #include "engine/converter.h"
 #include "engine/display_columns.h"
+#include "engine/line_cut.h"
 
 namespace plaindoc {
 
 std::string_view Converter::WriteThisLine(std::string_view text) {
+  if (InTextMode()) {
+    if (InTable()) {
+      AddCellText(text, state_.InPre ? CellBlock::Kind::kLine : CellBlock::Kind::kText);
+      layout_.text_open = false;
+      return {};
+    }
+    std::size_t width = TextWidth();
+    const ColumnFit fit = FitText(text, width, true);
+    return WriteFittedLine(text, fit, width);
+  }
   const std::size_t length = static_cast<std::size_t>(host_.LineLength());
-  if (InTextMode()) return WriteFittedLine(text, FitColumns(text, length), length);
   // A byte is a column.
   const bool whole = text.size() <= length;
   const std::size_t fits = whole ? text.size() : length;
@@ -19,32 +29,30 @@ std::string_view Converter::WriteThisLine(std::string_view text) {
 
 // Only the text that fits is looked at, even if the next character is a space. A
 // word wider than a line is cut where the fit ends: in the UTF-8 mode between
-// grapheme clusters, never inside one.
+// grapheme clusters, never inside one. The UTF-8 mode's lines go to the block
+// layout, which gives them their margin.
 std::string_view Converter::WriteFittedLine(std::string_view text, const ColumnFit& fit,
                                             std::size_t length) {
-  std::string_view line = text;
-  std::string_view rest;
+  const LineCut cut = CutAtFit(text, fit);
   std::size_t columns = fit.columns;
-  if (!fit.whole) {
-    const std::size_t space = text.substr(0, fit.bytes).rfind(' ');
-    if (space != std::string_view::npos) {
-      line = text.substr(0, space);
-      rest = text.substr(space + 1);
-      columns = InTextMode() && centre_lines_ ? DisplayColumns(line) : line.size();
-    } else {
-      line = text.substr(0, fit.bytes);
-      rest = text.substr(fit.bytes);
-    }
+  if (!fit.whole && cut.line.size() < fit.bytes) {  // broken at a space
+    columns = InTextMode() && centre_lines_ ? DisplayColumns(cut.line) : cut.line.size();
   }
   const std::size_t pad = centre_lines_ && columns < length ? (length - columns) / 2 : 0;
-  output_lines_.AppendPadded(pad, line);
-  return rest;
+  if (InTextMode()) {
+    EmitLine(pad, cut.line, false, length);
+  } else {
+    output_lines_.AppendPadded(pad, cut.line);
+  }
+  return cut.rest;
 }
 
 void Converter::FlushCurrentLine() {
   std::string_view rest = state_.CurrentLine;
   while (!rest.empty()) rest = WriteThisLine(rest);
   state_.CurrentLine.clear();
+  // In a table the text may have gone to its cell already: its block ends too.
+  if (InTable()) layout_.text_open = false;
 }
 
 std::string Converter::RepeatChar(char ch, std::int32_t count) {

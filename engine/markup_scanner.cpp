@@ -149,6 +149,7 @@ void Converter::Reset() {
   link_end_ = -1;
   link_label_end_ = -1;
   emphasis_kept_.clear();
+  layout_.Clear();
 }
 
 std::int32_t Converter::Load(std::string_view data) {
@@ -178,6 +179,7 @@ void Converter::ScanDocument(std::int32_t size) {
   if (size_ == 0 && input_size_ > 0 && input_size_ + 1 >= host_.ProgressThreshold()) {
     host_.ProgressStep(input_size_ + 1);
   }
+  if (InTextMode()) CloseOpenBlocks();
   FlushCurrentLine();
 }
 
@@ -303,11 +305,12 @@ void Converter::WrapCurrentLine() {
 }
 
 void Converter::WrapCurrentLineInColumns() {
+  if (InTable()) return MoveTextToCell();
   std::string_view rest = state_.CurrentLine;
   for (;;) {
-    const std::size_t length = static_cast<std::size_t>(host_.LineLength());
+    std::size_t length = TextWidth();
     if (rest.size() <= length) break;
-    const ColumnFit fit = FitColumns(rest, length);
+    const ColumnFit fit = FitText(rest, length, false);
     if (fit.whole) break;
     rest = WriteFittedLine(rest, fit, length);
   }
@@ -379,6 +382,7 @@ void Converter::AppendWhiteSpace(char c) {
 }
 
 Pos Converter::LineBreakInPre(Pos p) {
+  if (InTextMode()) return PreLineEnd(p);
   FlushCurrentLine();
   // A CR LF pair, and an LF LF pair, count as one break.
   if (p + 1 < size_ && data_[p + 1] == kLF) return p + 1;

@@ -1,10 +1,14 @@
 #include "engine/tag_attributes.h"
 
+#include <algorithm>
+
 #include "engine/ascii.h"
 
 namespace plaindoc {
 
 namespace {
+
+constexpr std::int64_t kLargest = 999999999999999;
 
 std::size_t SkipBlanks(std::string_view text, std::size_t at) {
   while (at < text.size() && IsMarkupBlank(text[at])) ++at;
@@ -52,6 +56,26 @@ std::string_view AttributeValue(std::string_view text, std::string_view name, bo
   }
   found = false;
   return {};
+}
+
+std::optional<std::string_view> AttributeValue(std::string_view tag_text, std::string_view name) {
+  bool found = false;
+  const std::string_view value = AttributeValue(tag_text, name, found);
+  if (!found) return std::nullopt;
+  return value;
+}
+
+std::optional<std::int64_t> AttributeInteger(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && IsMarkupBlank(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  if (i == text.size() || text[i] < '0' || text[i] > '9') return std::nullopt;
+  std::int64_t value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    value = value > kLargest / 10 ? kLargest : std::min(kLargest, value * 10 + (text[i] - '0'));
+  }
+  return negative ? -value : value;
 }
 
 }  // namespace plaindoc

@@ -1,6 +1,8 @@
 // Whole documents against their expected output files, byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "batch/output_file.h"
 #include "temp_dir.h"
 #include "test_host.h"
@@ -34,8 +36,14 @@ TEST_P(GoldenDocument, ConvertsToItsExpectedFile) {
 
 INSTANTIATE_TEST_SUITE_P(Documents, GoldenDocument,
                          ::testing::Values(Golden{"sample", 79}, Golden{"features", 40},
-                                           Golden{"today", 40, TextMode::kUtf8}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                                           Golden{"today", 40, TextMode::kUtf8},
+                                           Golden{"layout", 40, TextMode::kUtf8},
+                                           Golden{"reference-page", 79, TextMode::kUtf8}),
+                         [](const auto& info) {
+                           std::string name = info.param.name;
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace plaindoc::testing

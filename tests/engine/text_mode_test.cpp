@@ -46,8 +46,8 @@ const TextCase kBlocksAndNames[] = {
     {"blocks end the line", "A</div><div>B</dt><dt>C", {"A", "B", "C"}},
     {"nested blocks add no empty lines", "<div><div><section>A</section></div></div>B", {"A", "B"}},
     {"blanks after a block collapse into it", "<div>A</div>\n  <div>\n B</div>", {"A", "B"}},
-    {"blockquote is a block, not bold", "A<blockquote>B</blockquote>C", {"A", "B", "C"}},
-    {"th separates like td", "<tr><th>A</th><th>B", {"", "  A    B"}},
+    {"blockquote is a block, not bold", "A<blockquote>B</blockquote>C", {"A", "", "    B", "", "C"}},
+    {"cells outside a table keep their text apart", "<tr><th>A</th><th>B", {"A    B"}},
     {"a > in a quoted value does not end the tag", "A<a title=\"x>y\" href='<b>'>B</a>", {"AB"}},
     {"an unclosed quote leaves the first > as the end", "A<span title=\"x>B", {"AB"}},
     {"a link's label is converted, then its target follows",
@@ -61,7 +61,7 @@ const TextCase kBlocksAndNames[] = {
     {"... button is not bold, param no paragraph", "A<button>B<param>C", {"ABC"}},
     {"... and the rules' own names still match",
      "A <b>B</b><p class=x>C<br/>D",
-     {"A _B_", "C", "D"}},
+     {"A _B_", "", "C", "D"}},
 };
 
 const TextCase kReferences[] = {

@@ -55,7 +55,7 @@ def test_output_types_and_bytes_like_inputs():
     assert plaindoc.convert(memoryview(html)) == expected
     assert plaindoc.convert(html, 79, False) == expected
     assert isinstance(plaindoc.convert(html, utf8=True), str)
-    assert plaindoc.convert_bytes("<p>x</p>", utf8=True) == plaindoc.convert(b"<p>x</p>")
+    assert plaindoc.convert_bytes("<b>x</b>", utf8=True) == plaindoc.convert(b"<b>x</b>")
 
 
 @pytest.mark.parametrize(

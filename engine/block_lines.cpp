@@ -1,0 +1,192 @@
+// Where the UTF-8 mode's lines go: into the flow of the page, each with the margin
+// of its open blocks, list markers on an item's first line and one blank line
+// between blocks; or, inside a table, into the blocks of the current cell, laid
+// out when the table ends.
+#include <algorithm>
+#include <cstring>
+
+#include "engine/converter.h"
+#include "engine/display_columns.h"
+#include "engine/line_cut.h"
+
+namespace plaindoc {
+
+namespace {
+
+constexpr char kCR = 13;
+constexpr char kLF = 10;
+constexpr std::size_t kTabStop = 8;
+
+std::string_view TrimBlanks(std::string_view text) {
+  const std::size_t start = text.find_first_not_of(' ');
+  if (start == std::string_view::npos) return {};
+  return text.substr(start, text.find_last_not_of(' ') - start + 1);
+}
+
+}  // namespace
+
+// The margin gives way before the text gets fewer than kNarrowestText columns.
+std::size_t Converter::TextWidth() {
+  const std::size_t length = static_cast<std::size_t>(host_.LineLength());
+  const std::size_t margin = layout_.frames.empty() ? 0 : layout_.frames.back().margin;
+  return length - std::min(margin, length - kNarrowestText);
+}
+
+// A word wider than the width left takes as much of the margin as it needs
+// rather than be cut, as long as it fits the line. A word that may go on past
+// the end of an incomplete text is waited for: the whole fit says so.
+ColumnFit Converter::FitText(std::string_view text, std::size_t& width, bool complete) {
+  const ColumnFit fit = FitColumns(text, width);
+  const std::size_t length = static_cast<std::size_t>(host_.LineLength());
+  if (fit.whole || width >= length ||
+      text.substr(0, fit.bytes).find(' ') != std::string_view::npos) {
+    return fit;
+  }
+  const std::size_t end = text.find(' ');
+  const std::size_t word = DisplayColumns(text.substr(0, end));
+  if (word > length) return fit;  // cut anyway: the margin stays
+  if (end == std::string_view::npos && !complete) return {text.size(), word, true};
+  width = word;
+  return FitColumns(text, width);
+}
+
+void Converter::WantBlank() {
+  if (!InTable()) layout_.blank_wanted = true;
+}
+
+void Converter::EndText() {
+  FlushCurrentLine();
+  if (InTable()) layout_.text_open = false;
+  state_.LastWasSpace = true;
+}
+
+// Blank lines: one between blocks, never two, none first; a preformatted block
+// keeps its own, except right after the blank line that sets it apart.
+void Converter::EmitLine(std::size_t pad, std::string_view line, bool as_is, std::size_t width) {
+  LayoutState& layout = layout_;
+  const bool kept = as_is || state_.InPre;  // a line of a table or a preformatted block
+  if (!kept) line = TrimBlanks(line);
+  if (as_is) line = line.substr(0, line.find_last_not_of(' ') + 1);
+  if (line.empty() && !kept) return WantBlank();
+  if (layout.blank_wanted) {
+    if (!layout.last_blank) output_lines_.Append({});
+    layout.last_blank = layout.separator_last = true;
+    layout.blank_wanted = false;
+  }
+  if (line.empty()) {
+    if (!layout.separator_last) output_lines_.Append({});
+    layout.last_blank = true;
+    return;
+  }
+  layout.last_blank = layout.separator_last = false;
+  if (width == 0) width = TextWidth();
+  const std::size_t columns = static_cast<std::size_t>(host_.LineLength()) - width;
+  if (layout.markers.empty()) return output_lines_.AppendPadded(columns + pad, line);
+  BuildLead(lead_, columns);
+  lead_.append(pad, ' ');
+  lead_ += line;
+  output_lines_.Append(lead_);
+}
+
+// The last `columns` columns of the margin: earlier ones give way when nesting is
+// deep. Each waiting marker ends one blank before its item's text.
+void Converter::BuildLead(std::string& lead, std::size_t columns) {
+  LayoutState& layout = layout_;
+  const std::size_t margin =
+      layout.frames.size() > layout.cell_frame ? layout.frames.back().margin : 0;
+  const std::size_t first = margin - std::min(columns, margin);  // the first column shown
+  lead.assign(margin - first, ' ');
+  while (!layout.markers.empty() && layout.markers.back() >= layout.cell_frame) {
+    Frame& item = layout.frames[layout.markers.back()];
+    layout.markers.pop_back();
+    item.marker_shown = true;
+    const std::size_t end = item.margin - 1;
+    const std::size_t start = end >= item.marker.size() ? end - item.marker.size() : 0;
+    for (std::size_t c = std::max(start, first); c < end && c < margin; ++c) {
+      lead[c - first] = item.marker[c - start];
+    }
+  }
+}
+
+// A line end inside a preformatted block: the line is written as it stands, an
+// empty one too, except the line end that opens the block. CR LF is one.
+Pos Converter::PreLineEnd(Pos p) {
+  if (p != layout_.pre_start) EndPreLine();
+  layout_.pre_start = -1;
+  if (data_[p] == kCR && p + 1 < size_ && data_[p + 1] == kLF) return p + 1;
+  return p;
+}
+
+void Converter::EndPreLine() {
+  if (InTable()) {
+    // The whole line is in its cell's block by now, however it arrived.
+    AddCellText(state_.CurrentLine, CellBlock::Kind::kLine);
+    if (!layout_.text_open) AddCellBlock(CellBlock::Of(CellBlock::Kind::kLine));
+    ExpandTabs(CellBlocks().back().text);
+    layout_.text_open = false;
+    state_.CurrentLine.clear();
+    return;
+  }
+  ExpandTabs(state_.CurrentLine);
+  if (state_.CurrentLine.empty()) {
+    EmitLine(0, {});
+  } else {
+    FlushCurrentLine();
+  }
+}
+
+// Tabs to the next multiple of 8 columns, counted from the start of the text: a
+// preformatted line's, at its end, unless it was too long to wait for.
+void Converter::ExpandTabs(std::string& text) {
+  std::size_t tab = text.find('\t');
+  if (tab == std::string::npos) return;
+  std::string out;
+  std::size_t from = 0;
+  std::size_t columns = 0;
+  for (; tab != std::string::npos; tab = text.find('\t', from)) {
+    const std::string_view piece(text.data() + from, tab - from);
+    out += piece;
+    columns += DisplayColumns(piece);
+    const std::size_t to = (columns / kTabStop + 1) * kTabStop;
+    out.append(to - columns, ' ');
+    columns = to;
+    from = tab + 1;
+  }
+  out.append(text, from);
+  text = std::move(out);
+}
+
+std::vector<CellBlock>& Converter::CellBlocks() {
+  const Frame& frame = layout_.frames[layout_.cell_frame - 1];
+  Table& table = layout_.tables[static_cast<std::size_t>(frame.table)];
+  if (frame.kind == Frame::Kind::kTable || frame.caption) return table.caption;
+  return table.rows.back().cells.back().blocks;
+}
+
+// A new block takes the margin of the blocks open inside the cell, and the markers
+// that wait for text.
+void Converter::AddCellBlock(CellBlock block) {
+  const std::size_t margin =
+      layout_.frames.size() > layout_.cell_frame ? layout_.frames.back().margin : 0;
+  block.indent = static_cast<std::uint32_t>(margin);
+  BuildLead(block.lead, margin);
+  layout_.text_open = block.kind == CellBlock::Kind::kText || block.kind == CellBlock::Kind::kLine;
+  CellBlocks().push_back(std::move(block));
+}
+
+void Converter::AddCellText(std::string_view text, CellBlock::Kind kind) {
+  if (!layout_.text_open) {
+    if (kind == CellBlock::Kind::kText)
+      text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
+    if (text.empty()) return;
+    AddCellBlock(CellBlock::Of(kind));
+  }
+  CellBlocks().back().text += text;
+}
+
+void Converter::MoveTextToCell() {
+  AddCellText(state_.CurrentLine, state_.InPre ? CellBlock::Kind::kLine : CellBlock::Kind::kText);
+  state_.CurrentLine.clear();
+}
+
+}  // namespace plaindoc
