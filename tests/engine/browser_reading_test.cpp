@@ -54,7 +54,7 @@ TEST(BrowserReading, TellsMarkupFromText) {
        {"abcd"}},
       {"a quote that opens no value", "a<x y\"z>b<x a=b\"c>d", {"abd"}},
       {"a value never closed ends at the first > after its quote", "a<x t=\"1>b", {"ab"}},
-      {"a text < inside a link label", "<a href=\"http://x/\">a<1</a>", {"a<1 [http://x/] "}},
+      {"a text < inside a link label", "<a href=\"http://x/\">a<1</a>", {"a<1 [http://x/]"}},
       {"a < after a letter belongs to the tag name", "<a href=\"http://x/\">a<b</a>c", {"ac"}},
   };
   CheckCases(cases);
@@ -203,14 +203,14 @@ TEST(BrowserReading, MapsEveryLabelOntoAnEncodingIconvKnows) {
 
 TEST(BrowserReading, ShowsLinkTargetsOnce) {
   const ReadingCase cases[] = {
-      {"https", "<a href=\"https://x.org/a\">Home</a>", {"Home [https://x.org/a] "}},
+      {"https", "<a href=\"https://x.org/a\">Home</a>", {"Home [https://x.org/a]"}},
       {"mailto shows the address",
        "<a href='mailto:me@x.org'>Mail me</a>",
-       {"Mail me [me@x.org] "}},
-      {"href anywhere, unquoted", "<a class=x href=ftp://x/f>F</a>", {"F [ftp://x/f] "}},
+       {"Mail me [me@x.org]"}},
+      {"href anywhere, unquoted", "<a class=x href=ftp://x/f>F</a>", {"F [ftp://x/f]"}},
       {"references in the target are decoded",
        "<a href=\"http://x/?a=1&amp;b=2\">Q</a>",
-       {"Q [http://x/?a=1&b=2] "}},
+       {"Q [http://x/?a=1&b=2]"}},
       {"a label that repeats the target",
        "<a href=\"https://x.org/\">https://x.org/</a> next",
        {"https://x.org/ next"}},
@@ -223,7 +223,7 @@ TEST(BrowserReading, ShowsLinkTargetsOnce) {
       {"relative targets show nothing", "<a href=\"/a\">L</a>", {"L"}},
       {"a longer name is no end of the label",
        "<a href=\"http://x/\">L<abbr>A</abbr>M</a>",
-       {"LAM [http://x/] "}},
+       {"LAM [http://x/]"}},
   };
   CheckCases(cases);
 }
