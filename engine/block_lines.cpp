@@ -15,7 +15,6 @@ namespace {
 
 constexpr char kCR = 13;
 constexpr char kLF = 10;
-constexpr std::size_t kTabStop = 8;
 
 std::string_view TrimBlanks(std::string_view text) {
   const std::size_t start = text.find_first_not_of(' ');
@@ -122,38 +121,15 @@ void Converter::EndPreLine() {
     // The whole line is in its cell's block by now, however it arrived.
     AddCellText(state_.CurrentLine, CellBlock::Kind::kLine);
     if (!layout_.text_open) AddCellBlock(CellBlock::Of(CellBlock::Kind::kLine));
-    ExpandTabs(CellBlocks().back().text);
     layout_.text_open = false;
     state_.CurrentLine.clear();
     return;
   }
-  ExpandTabs(state_.CurrentLine);
   if (state_.CurrentLine.empty()) {
     EmitLine(0, {});
   } else {
     FlushCurrentLine();
   }
-}
-
-// Tabs to the next multiple of 8 columns, counted from the start of the text: a
-// preformatted line's, at its end, unless it was too long to wait for.
-void Converter::ExpandTabs(std::string& text) {
-  std::size_t tab = text.find('\t');
-  if (tab == std::string::npos) return;
-  std::string out;
-  std::size_t from = 0;
-  std::size_t columns = 0;
-  for (; tab != std::string::npos; tab = text.find('\t', from)) {
-    const std::string_view piece(text.data() + from, tab - from);
-    out += piece;
-    columns += DisplayColumns(piece);
-    const std::size_t to = (columns / kTabStop + 1) * kTabStop;
-    out.append(to - columns, ' ');
-    columns = to;
-    from = tab + 1;
-  }
-  out.append(text, from);
-  text = std::move(out);
 }
 
 std::vector<CellBlock>& Converter::CellBlocks() {

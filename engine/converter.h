@@ -190,7 +190,6 @@ class Converter {
   void BuildLead(std::string& lead, std::size_t columns);
   Pos PreLineEnd(Pos p);
   void EndPreLine();
-  static void ExpandTabs(std::string& text);
   // Tables.
   void TableRule(bool closing, std::string_view RawTagText);
   void RowGroupRule();

@@ -373,9 +373,13 @@ void Converter::AppendWhiteSpace(char c) {
     if (!s.LastWasSpace) s.CurrentLine.push_back(' ');
     s.LastWasSpace = true;
   } else if (c == '\t') {
-    s.CurrentLine.append(8 - DisplayColumns(s.CurrentLine) % 8, ' ');
+    // Counted from the start of the preformatted line, part of which may already
+    // stand in its table cell.
+    std::size_t column = DisplayColumns(s.CurrentLine);
+    if (InTable() && layout_.text_open) column += DisplayColumns(CellBlocks().back().text);
+    s.CurrentLine.append(8 - column % 8, ' ');
   } else if (c == kLF) {
-    FlushCurrentLine();
+    EndPreLine();
   } else {
     s.CurrentLine.push_back(' ');
   }
