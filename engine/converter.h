@@ -216,7 +216,7 @@ class Converter {
   // The UTF-8 mode's emphasis mark of a tag; left out, with its partner, where it
   // would stand inside a word.
   void AppendEmphasis(std::string_view mark, std::string_view TagText, Pos TagEnd);
-  bool WordBefore() const;
+  bool WordBefore();
   bool WordAt(Pos p) const;
   bool WordAfterEndTag(std::string_view name, Pos from) const;
 
