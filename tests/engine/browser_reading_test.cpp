@@ -204,9 +204,7 @@ TEST(BrowserReading, MapsEveryLabelOntoAnEncodingIconvKnows) {
 TEST(BrowserReading, ShowsLinkTargetsOnce) {
   const ReadingCase cases[] = {
       {"https", "<a href=\"https://x.org/a\">Home</a>", {"Home [https://x.org/a]"}},
-      {"mailto shows the address",
-       "<a href='mailto:me@x.org'>Mail me</a>",
-       {"Mail me [me@x.org]"}},
+      {"mailto shows the address", "<a href='mailto:me@x.org'>Mail me</a>", {"Mail me [me@x.org]"}},
       {"href anywhere, unquoted", "<a class=x href=ftp://x/f>F</a>", {"F [ftp://x/f]"}},
       {"references in the target are decoded",
        "<a href=\"http://x/?a=1&amp;b=2\">Q</a>",
