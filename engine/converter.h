@@ -265,9 +265,7 @@ class Converter {
   // tag stands (-1 for none) and the target it shows.
   Pos link_label_end_ = -1;
   std::string link_shown_;
-  // Where its label began: CurrentLine's size and the count of lines then.
-  std::size_t link_label_start_ = 0;
-  std::size_t link_label_lines_ = 0;
+  Pos link_label_from_ = -1;  // where its label begins in the data
 
   // The UTF-8 mode's open emphasis elements, innermost last: whether each one's
   // mark was written, so that its end tag does the same.

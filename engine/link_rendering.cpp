@@ -142,8 +142,7 @@ Pos Converter::RenderTextLink(std::string_view RawTagText, Pos TagEnd) {
   if (end_tag < 0) return TagEnd;
   link_label_end_ = end_tag;
   SetShownTarget(Shown(target, *scheme));
-  link_label_start_ = state_.CurrentLine.size();
-  link_label_lines_ = output_lines_.size();
+  link_label_from_ = TagEnd + 1;
   return TagEnd;
 }
 
@@ -156,20 +155,24 @@ void Converter::SetShownTarget(std::string_view target) {
       link_shown_, [](char c) { return IsMarkupBlank(c); }, ' ');
 }
 
-// Whether the label converted since the link began says what the target says:
-// the text CurrentLine gained, with the lines written meanwhile.
+// Whether the label says what the target says. The label is read from the page
+// (its tags left out, its references decoded), not from the lines: where its text
+// went (a line, a table cell) must not change the answer.
 bool Converter::LabelRepeatsTarget() const {
-  const std::string& line = state_.CurrentLine;
   std::string label;
-  if (output_lines_.size() == link_label_lines_) {
-    label = line.substr(std::min(link_label_start_, line.size()));
-  } else {
-    const std::string_view first = output_lines_[link_label_lines_];
-    label = first.substr(std::min(link_label_start_, first.size()));
-    for (std::size_t i = link_label_lines_ + 1; i < output_lines_.size(); ++i) {
-      label += output_lines_[i];
+  for (Pos p = link_label_from_; p >= 0 && p < link_label_end_; ++p) {
+    if (data_[p] == '<') {
+      const Pos end = FindTagEnd(p + 1);
+      if (end < 0 || end >= link_label_end_) break;
+      p = end;
+    } else if (data_[p] == '&') {
+      const std::size_t taken = ReadCharacterReference(
+          {data_ + p, static_cast<std::size_t>(link_label_end_ - p)}, false, label);
+      if (taken == 0) label.push_back('&');
+      p += taken == 0 ? 0 : static_cast<Pos>(taken) - 1;
+    } else {
+      label.push_back(data_[p]);
     }
-    label += line;
   }
   return Compared(label) == Compared(link_shown_);
 }
