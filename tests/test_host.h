@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,11 +63,17 @@ inline std::vector<std::string> LinesOf(const Converter& converter) {
 }
 
 // Converts `html` at `line_length` and returns the output lines.
-inline std::vector<std::string> Convert(std::string_view html, int line_length = 79) {
+inline std::vector<std::string> Convert(std::string_view html, int line_length = 79,
+                                        const EngineOptions& options = {}) {
   TestHost host(line_length);
-  Converter converter(host);
+  Converter converter(host, options);
   converter.ScanDocument(converter.Load(html));
   return LinesOf(converter);
+}
+
+// The same in the UTF-8 text mode.
+inline std::vector<std::string> ConvertText(std::string_view html, int line_length = 79) {
+  return Convert(html, line_length, {.mode = TextMode::kUtf8});
 }
 
 // Lines made visible and quoted, so that leading and trailing spaces show.
@@ -152,6 +159,19 @@ inline void ExpectConversions(const std::vector<DocumentCase>& cases) {
   for (const DocumentCase& c : cases) {
     SCOPED_TRACE(std::string(c.comment) + ": \"" + Visible(c.html) + "\"");
     EXPECT_TRUE(SameLines(Convert(c.html, c.line_length), c.lines));
+  }
+}
+
+// A document of the UTF-8 text mode and its lines at line length 79.
+struct TextCase {
+  const char* what;
+  std::string html;
+  std::vector<std::string> lines;
+};
+
+inline void ExpectTextConversions(std::span<const TextCase> cases) {
+  for (const TextCase& c : cases) {
+    EXPECT_TRUE(SameLines(ConvertText(c.html), c.lines)) << c.what << ": " << Visible(c.html);
   }
 }
 

@@ -13,11 +13,9 @@
 namespace plaindoc::testing {
 namespace {
 
+// The layout's cases are written at the shortest line length.
 std::vector<std::string> Layout(std::string_view html, int line_length = 32) {
-  TestHost host(line_length);
-  Converter converter(host, {.mode = TextMode::kUtf8});
-  converter.ScanDocument(converter.Load(html));
-  return LinesOf(converter);
+  return ConvertText(html, line_length);
 }
 
 struct LayoutCase {

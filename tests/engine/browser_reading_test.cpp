@@ -17,27 +17,8 @@
 namespace plaindoc::testing {
 namespace {
 
-std::vector<std::string> ConvertText(std::string_view html, int line_length = 79) {
-  TestHost host(line_length);
-  Converter converter(host, {.mode = TextMode::kUtf8});
-  converter.ScanDocument(converter.Load(html));
-  return LinesOf(converter);
-}
-
-struct ReadingCase {
-  const char* what;
-  std::string html;
-  std::vector<std::string> lines;  // at line length 79
-};
-
-void CheckCases(std::span<const ReadingCase> cases) {
-  for (const ReadingCase& c : cases) {
-    EXPECT_TRUE(SameLines(ConvertText(c.html), c.lines)) << c.what << ": " << Visible(c.html);
-  }
-}
-
 TEST(BrowserReading, TellsMarkupFromText) {
-  const ReadingCase cases[] = {
+  const TextCase cases[] = {
       {"comparisons", "a <= b; c >= d", {"a <= b; c >= d"}},
       {"<> and < before a digit", "if (a<>0) x, b<10 OR c=1", {"if (a<>0) x, b<10 OR c=1"}},
       {"< before a blank or at the end", "a < b <", {"a < b <"}},
@@ -57,11 +38,11 @@ TEST(BrowserReading, TellsMarkupFromText) {
       {"a text < inside a link label", "<a href=\"http://x/\">a<1</a>", {"a<1 [http://x/]"}},
       {"a < after a letter belongs to the tag name", "<a href=\"http://x/\">a<b</a>c", {"ac"}},
   };
-  CheckCases(cases);
+  ExpectTextConversions(cases);
 }
 
 TEST(BrowserReading, ReadsReferencesAsHtmlDoes) {
-  const ReadingCase cases[] = {
+  const TextCase cases[] = {
       {"an & that starts nothing stays", "AT&T and R&D here, && &", {"AT&T and R&D here, && &"}},
       {"query strings", "/cgi?a=1&b=2", {"/cgi?a=1&b=2"}},
       {"legacy names without ;", "&copy 2024, &AElig, &amp", {"\u00A9 2024, \u00C6, &"}},
@@ -74,7 +55,7 @@ TEST(BrowserReading, ReadsReferencesAsHtmlDoes) {
       {"0x80..0x9F are Windows-1252's", "&#128;&#x9D;", {"\u20AC\uFFFD"}},
       {"control characters give U+FFFD, tabs are white space", "a&#1;b&#9;&Tab;c", {"a\uFFFDb c"}},
   };
-  CheckCases(cases);
+  ExpectTextConversions(cases);
 }
 
 TEST(BrowserReading, DecodesAttributeValuesAsHtmlDoes) {
@@ -95,7 +76,7 @@ TEST(BrowserReading, DecodesAttributeValuesAsHtmlDoes) {
 }
 
 TEST(BrowserReading, LaysOutWhiteSpaceWithoutTabs) {
-  const ReadingCase cases[] = {
+  const TextCase cases[] = {
       {"a tab is a blank and collapses", "a\tb \t c\t\td", {"a b c d"}},
       {"in pre tabs go to the next multiple of 8 columns",
        "<pre>a\tb\n\tc\n12345678\tx\n1234567\ty</pre>",
@@ -104,7 +85,7 @@ TEST(BrowserReading, LaysOutWhiteSpaceWithoutTabs) {
       {"... a tab by reference too", "<pre>a&#9;b&Tab;c</pre>", {"a       b       c"}},
       {"a line feed by reference breaks a pre line", "<pre>a&#10;b</pre>", {"a", "b"}},
   };
-  CheckCases(cases);
+  ExpectTextConversions(cases);
   // No line holds a tab, and none is wider than the length.
   std::string html = "<pre>";
   for (int i = 0; i < 50; ++i) html += "x\t";
@@ -202,7 +183,7 @@ TEST(BrowserReading, MapsEveryLabelOntoAnEncodingIconvKnows) {
 }
 
 TEST(BrowserReading, ShowsLinkTargetsOnce) {
-  const ReadingCase cases[] = {
+  const TextCase cases[] = {
       {"https", "<a href=\"https://x.org/a\">Home</a>", {"Home [https://x.org/a]"}},
       {"mailto shows the address", "<a href='mailto:me@x.org'>Mail me</a>", {"Mail me [me@x.org]"}},
       {"href anywhere, unquoted", "<a class=x href=ftp://x/f>F</a>", {"F [ftp://x/f]"}},
@@ -223,11 +204,11 @@ TEST(BrowserReading, ShowsLinkTargetsOnce) {
        "<a href=\"http://x/\">L<abbr>A</abbr>M</a>",
        {"LAM [http://x/]"}},
   };
-  CheckCases(cases);
+  ExpectTextConversions(cases);
 }
 
 TEST(BrowserReading, KeepsEmphasisOutOfWords) {
-  const ReadingCase cases[] = {
+  const TextCase cases[] = {
       {"inside a word", "stakind<i>N</i> and <b>un</b>known", {"stakindN and unknown"}},
       {"around words",
        "a <b>bold</b> and <em>two words</em>, <i>x</i>.",
@@ -235,7 +216,7 @@ TEST(BrowserReading, KeepsEmphasisOutOfWords) {
       {"nested", "<b><i>x</i></b>y z", {"xy z"}},
       {"a stray end tag inside a word", "a</b>b c </b>d", {"ab c _d"}},
   };
-  CheckCases(cases);
+  ExpectTextConversions(cases);
 }
 
 }  // namespace

@@ -14,19 +14,6 @@
 namespace plaindoc::testing {
 namespace {
 
-std::vector<std::string> ConvertText(std::string_view html, int line_length = 79) {
-  TestHost host(line_length);
-  Converter converter(host, {.mode = TextMode::kUtf8});
-  converter.ScanDocument(converter.Load(html));
-  return LinesOf(converter);
-}
-
-struct TextCase {
-  const char* what;
-  std::string html;
-  std::vector<std::string> lines;  // at line length 79
-};
-
 const TextCase kCodeAndComments[] = {
     {"script content is dropped", "A<script>if (a < b) x = '</div>';</script>B", {"AB"}},
     {"style content is dropped", "A<style type=text/css>p { color: red }</style>B", {"AB"}},
@@ -84,20 +71,14 @@ const TextCase kReferences[] = {
      {"&bogus; &#x; &#;"}},
 };
 
-void CheckCases(std::span<const TextCase> cases) {
-  for (const TextCase& c : cases) {
-    EXPECT_TRUE(SameLines(ConvertText(c.html), c.lines)) << c.what;
-  }
-}
-
 TEST(TextModeTest, DropsCodeAndWholeComments) {
-  CheckCases(kCodeAndComments);
+  ExpectTextConversions(kCodeAndComments);
 }
 TEST(TextModeTest, EndsLinesAtBlocksAndMatchesWholeNames) {
-  CheckCases(kBlocksAndNames);
+  ExpectTextConversions(kBlocksAndNames);
 }
 TEST(TextModeTest, DecodesEveryReference) {
-  CheckCases(kReferences);
+  ExpectTextConversions(kReferences);
 }
 
 TEST(TextModeTest, EightBitModeKeepsItsRules) {
