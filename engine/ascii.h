@@ -28,6 +28,10 @@ constexpr bool IsAsciiLetter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
+constexpr bool IsAsciiDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
 // The bytes that end an element's name in a tag.
 constexpr bool EndsElementName(char c) {
   return IsMarkupBlank(c) || c == '/' || c == '>';

@@ -61,16 +61,12 @@ constexpr std::size_t kLongestLegacyName = [] {
 constexpr HtmlEntity kCommonEntities[] = {
     {"amp;", "&"}, {"lt;", "<"}, {"gt;", ">"}, {"quot;", "\""}, {"nbsp;", "\xC2\xA0"}};
 
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
 bool IsAlphanumeric(char c) {
-  return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  return IsAsciiDigit(c) || IsAsciiLetter(c);
 }
 
 int HexDigit(char c) {
-  if (IsDigit(c)) return c - '0';
+  if (IsAsciiDigit(c)) return c - '0';
   const char lower = LowerAscii(c);
   return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
 }
@@ -95,7 +91,7 @@ std::size_t ReadNumericReference(std::string_view text, std::string& out) {
   const std::size_t digits = at;
   char32_t value = 0;
   for (; at < text.size(); ++at) {
-    const int digit = hex ? HexDigit(text[at]) : (IsDigit(text[at]) ? text[at] - '0' : -1);
+    const int digit = hex ? HexDigit(text[at]) : (IsAsciiDigit(text[at]) ? text[at] - '0' : -1);
     if (digit < 0) break;
     value = std::min<char32_t>(value * (hex ? 16 : 10) + static_cast<char32_t>(digit), 0x110000);
   }

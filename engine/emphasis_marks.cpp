@@ -16,7 +16,7 @@ constexpr Pos kEmphasisReach = 256;
 
 // Letters and digits, and every byte of a character beyond ASCII.
 bool IsWordByte(char c) {
-  return (c >= '0' && c <= '9') || IsAsciiLetter(c) || static_cast<unsigned char>(c) >= 0x80;
+  return IsAsciiDigit(c) || IsAsciiLetter(c) || static_cast<unsigned char>(c) >= 0x80;
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ bool MayStartWithScheme(std::string_view value) {
   std::size_t at = 0;
   while (at < value.size() && static_cast<unsigned char>(value[at]) <= ' ') ++at;
   const std::size_t start = at;
-  while (at < value.size() && (IsAsciiLetter(value[at]) || (value[at] >= '0' && value[at] <= '9') ||
+  while (at < value.size() && (IsAsciiLetter(value[at]) || IsAsciiDigit(value[at]) ||
                                value[at] == '+' || value[at] == '-' || value[at] == '.')) {
     ++at;
   }

@@ -70,9 +70,9 @@ std::optional<std::int64_t> AttributeInteger(std::string_view text) {
   while (i < text.size() && IsMarkupBlank(text[i])) ++i;
   bool negative = false;
   if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-  if (i == text.size() || text[i] < '0' || text[i] > '9') return std::nullopt;
+  if (i == text.size() || !IsAsciiDigit(text[i])) return std::nullopt;
   std::int64_t value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+  for (; i < text.size() && IsAsciiDigit(text[i]); ++i) {
     value = value > kLargest / 10 ? kLargest : std::min(kLargest, value * 10 + (text[i] - '0'));
   }
   return negative ? -value : value;
