@@ -147,6 +147,7 @@ void Converter::AddCellBlock(CellBlock block) {
   block.indent = static_cast<std::uint32_t>(margin);
   BuildLead(block.lead, margin);
   layout_.text_open = block.kind == CellBlock::Kind::kText || block.kind == CellBlock::Kind::kLine;
+  layout_.open_text_columns = 0;
   CellBlocks().push_back(std::move(block));
 }
 
@@ -158,6 +159,9 @@ void Converter::AddCellText(std::string_view text, CellBlock::Kind kind) {
     AddCellBlock(CellBlock::Of(kind));
   }
   CellBlocks().back().text += text;
+  // Kept as the text grows, so that a tab in a long preformatted line is placed
+  // without measuring the whole line again.
+  layout_.open_text_columns += DisplayColumns(text);
 }
 
 void Converter::MoveTextToCell() {

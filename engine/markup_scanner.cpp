@@ -376,7 +376,7 @@ void Converter::AppendWhiteSpace(char c) {
     // Counted from the start of the preformatted line, part of which may already
     // stand in its table cell.
     std::size_t column = DisplayColumns(s.CurrentLine);
-    if (InTable() && layout_.text_open) column += DisplayColumns(CellBlocks().back().text);
+    if (InTable() && layout_.text_open) column += layout_.open_text_columns;
     s.CurrentLine.append(8 - column % 8, ' ');
   } else if (c == kLF) {
     EndPreLine();
