@@ -179,6 +179,8 @@ std::string LayoutCase(std::size_t which, std::size_t size) {
       return Repeat("<ol reversed><li>item<dl><dd>definition<blockquote>quote", size);
     case 6:  // one preformatted line
       return "<pre>" + std::string(size - 5, 'p');
+    case 7:  // one preformatted line of tabs in a table cell
+      return "<table><tr><td><pre>" + Repeat("a\t", size);
     default:  // a table wider than the line, one cell a line
       return "<table>" + Repeat(
                              "<tr><td>abcdefghijklmnopqrstuvwxyz<td>abcdefghijklmnopqrstuvwxyz<td>"
@@ -187,9 +189,15 @@ std::string LayoutCase(std::size_t which, std::size_t size) {
   }
 }
 
-constexpr const char* kLayoutCases[] = {
-    "many rows", "many columns", "100 KB cells", "deep tables",
-    "spans",     "deep lists",   "one pre line", "too wide, one cell a line"};
+constexpr const char* kLayoutCases[] = {"many rows",
+                                        "many columns",
+                                        "100 KB cells",
+                                        "deep tables",
+                                        "spans",
+                                        "deep lists",
+                                        "one pre line",
+                                        "tabs in a cell's pre line",
+                                        "too wide, one cell a line"};
 
 void BM_LayoutWorstCase(benchmark::State& state) {
   const auto which = static_cast<std::size_t>(state.range(0));
