@@ -54,18 +54,18 @@ struct Frame {
 
 struct LayoutState {
   std::vector<Frame> frames;
-  std::vector<std::size_t> markers;  // frames whose marker waits for text
-  std::vector<Table> tables;         // the outermost table being read and those in it
-  std::size_t table_depth = 0;       // tables open
-  std::size_t ignored_tables = 0;    // tables too deep, read as text
-  std::size_t cell_frame = 0;        // index + 1 of the innermost kCell frame; 0 for none
-  bool blank_wanted = false;         // a block ended or begins: one blank line first
-  bool last_blank = true;            // the last line written is blank (or none yet)
-  bool separator_last = true;        // ... and it is a blank line between blocks
-  bool text_open = false;            // the last block of the current cell takes more text
+  std::vector<std::size_t> markers;   // frames whose marker waits for text
+  std::vector<Table> tables;          // the outermost table being read and those in it
+  std::size_t table_depth = 0;        // tables open
+  std::size_t ignored_tables = 0;     // tables too deep, read as text
+  std::size_t cell_frame = 0;         // index + 1 of the innermost kCell frame; 0 for none
+  bool blank_wanted = false;          // a block ended or begins: one blank line first
+  bool last_blank = true;             // the last line written is blank (or none yet)
+  bool separator_last = true;         // ... and it is a blank line between blocks
+  bool text_open = false;             // the last block of the current cell takes more text
   std::size_t open_text_columns = 0;  // ... and the display columns its text has so far
-  std::int32_t pre_start = -1;       // where the pre's content begins: a line end there is markup
-  std::int64_t count_budget = -1;    // bytes left to look ahead for reversed lists' items
+  std::int32_t pre_start = -1;        // where the pre's content begins: a line end there is markup
+  std::int64_t count_budget = -1;     // bytes left to look ahead for reversed lists' items
 
   void Clear() {
     frames.clear();
