@@ -67,7 +67,33 @@ class PendingName {
   PendingSlot* slot_ = nullptr;
 };
 
+// While a hidden name is being made and registered, the signal handler waits: a
+// file made but not yet registered would be left behind. The thread making the
+// name blocks the signals meanwhile, so that the handler never waits on itself.
+sigset_t ending_signals;  // those of EndWritesOnSignals
+std::atomic_flag making_name = ATOMIC_FLAG_INIT;
+
+class NameMaking {
+ public:
+  NameMaking() {
+    ::pthread_sigmask(SIG_BLOCK, &ending_signals, &before_);
+    while (making_name.test_and_set(std::memory_order_acquire)) {
+    }
+  }
+  ~NameMaking() {
+    making_name.clear(std::memory_order_release);
+    ::pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+  }
+  NameMaking(const NameMaking&) = delete;
+  NameMaking& operator=(const NameMaking&) = delete;
+
+ private:
+  sigset_t before_;
+};
+
 void RemovePendingAndExit(int signal) {
+  while (making_name.test_and_set(std::memory_order_acquire)) {
+  }
   for (PendingSlot& slot : pending) {
     if (slot.named.load()) ::unlinkat(slot.dir, slot.name, 0);
   }
@@ -199,9 +225,15 @@ void WriteFileSafely(const std::string& path, const std::vector<std::string_view
     for (int attempt = 0; fd.get() < 0 && attempt < 100; ++attempt) {
       // Known to the signal handler only once it is ours: it never removes another's.
       hidden = HiddenName(name);
-      fd.reset(::openat(dir.get(), hidden.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-      if (fd.get() >= 0) pending_name.emplace(dir.get(), hidden);
-      if (fd.get() < 0 && errno != EEXIST) Fail(Stage::kCreate, errno);
+      int error = 0;
+      {
+        const NameMaking making;
+        fd.reset(
+            ::openat(dir.get(), hidden.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        error = errno;
+        if (fd.get() >= 0) pending_name.emplace(dir.get(), hidden);
+      }
+      if (fd.get() < 0 && error != EEXIST) Fail(Stage::kCreate, error);
     }
     if (fd.get() < 0) Fail(Stage::kCreate, EEXIST);
   }
@@ -240,12 +272,17 @@ void WriteFileSafely(const std::string& path, const std::vector<std::string_view
     if (!exists && errno != EEXIST) Fail(Stage::kCreate, errno);
     for (int attempt = 0; hidden.empty() && attempt < 100; ++attempt) {
       std::string candidate = HiddenName(name);
-      if (LinkUnnamed(fd.get(), dir.get(), candidate.c_str()) == 0) {
-        hidden = std::move(candidate);
-        pending_name.emplace(dir.get(), hidden);
-      } else if (errno != EEXIST) {
-        Fail(Stage::kCreate, errno);
+      int error = 0;
+      {
+        const NameMaking making;
+        if (LinkUnnamed(fd.get(), dir.get(), candidate.c_str()) == 0) {
+          hidden = std::move(candidate);
+          pending_name.emplace(dir.get(), hidden);
+        } else {
+          error = errno;
+        }
       }
+      if (hidden.empty() && error != EEXIST) Fail(Stage::kCreate, error);
     }
     if (hidden.empty()) Fail(Stage::kCreate, EEXIST);
   }
@@ -261,6 +298,7 @@ void EndWritesOnSignals(std::initializer_list<int> signal_numbers) {
   action.sa_handler = RemovePendingAndExit;
   sigemptyset(&action.sa_mask);
   for (const int signal : signal_numbers) sigaddset(&action.sa_mask, signal);
+  ending_signals = action.sa_mask;
   for (const int signal : signal_numbers) ::sigaction(signal, &action, nullptr);
 }
 
