@@ -164,6 +164,15 @@ void Converter::AddCellText(std::string_view text, CellBlock::Kind kind) {
   layout_.open_text_columns += DisplayColumns(text);
 }
 
+// The text written last: CurrentLine, or when that is empty inside a table, the
+// cell's open text, where CurrentLine's text may already have gone.
+const std::string& Converter::TextSoFar() {
+  if (state_.CurrentLine.empty() && InTable() && layout_.text_open) {
+    return CellBlocks().back().text;
+  }
+  return state_.CurrentLine;
+}
+
 void Converter::MoveTextToCell() {
   AddCellText(state_.CurrentLine, state_.InPre ? CellBlock::Kind::kLine : CellBlock::Kind::kText);
   state_.CurrentLine.clear();

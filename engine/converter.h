@@ -203,6 +203,7 @@ class Converter {
   void AddCellText(std::string_view text, CellBlock::Kind kind);
   void AddCellBlock(CellBlock block);
   void MoveTextToCell();
+  const std::string& TextSoFar();
   // Closes every open block at the end of the data: tables are laid out.
   void CloseOpenBlocks();
 

@@ -49,11 +49,9 @@ bool Converter::WordAt(Pos p) const {
   return p < size_ && IsWordByte(data_[p]);
 }
 
-// The text before the mark may already have gone to its table cell.
 bool Converter::WordBefore() {
-  const std::string* line = &state_.CurrentLine;
-  if (line->empty() && InTable() && layout_.text_open) line = &CellBlocks().back().text;
-  return !line->empty() && IsWordByte(line->back());
+  const std::string& text = TextSoFar();
+  return !text.empty() && IsWordByte(text.back());
 }
 
 // Whether the end tag of `name` that follows `from` closely has a letter or digit

@@ -183,7 +183,7 @@ bool Converter::LabelRepeatsTarget() const {
 Pos Converter::EndLinkLabel(Pos p) {
   std::string& line = state_.CurrentLine;
   if (!LabelRepeatsTarget()) {
-    line += line.ends_with(' ') ? "[" : " [";
+    line += TextSoFar().ends_with(' ') ? "[" : " [";
     line += link_shown_;
     line += "] ";
     state_.LastWasSpace = true;
