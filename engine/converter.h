@@ -142,10 +142,10 @@ class Converter {
   void ListItem();
   void Pop();
 
-  // The UTF-8 mode's rules for whole elements, tried before the tag rules; -1 when
-  // none applies.
-  // `head` holds the tag text's first bytes, lowered, line breaks made spaces.
-  Pos ApplyElementRules(std::string_view RawTagText, std::uint64_t head, Pos p, Pos TagEnd);
+  // The UTF-8 mode's rules of a tag: those of its whole element, and the tag rules
+  // matched on the whole name. `head` holds the tag text's first bytes, lowered,
+  // line breaks made spaces.
+  Pos ApplyElementRules(std::string_view RawTagText, std::uint64_t head, Pos TagEnd);
   void EndBlock();
   Pos CommentEnd(Pos p) const;
   Pos RawTextEnd(std::string_view name, Pos from) const;

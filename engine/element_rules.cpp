@@ -14,25 +14,82 @@ namespace plaindoc {
 
 namespace {
 
-static_assert(std::ranges::is_sorted(kElementRules, {}, &ElementRule::name));
-static_assert(std::ranges::all_of(kElementRules, [](const ElementRule& rule) {
-  return rule.name.size() <= kLongestElementName;
-}));
+// Every element name that a rule of the UTF-8 mode names, with its rules: an
+// element rule, tried first, and the tag rules of its start and end tags, which in
+// this mode match whole names only. Rules whose prefix holds a blank (links) are
+// not here: the scanner renders links before it looks a name up.
+constexpr std::uint8_t kNoRow = 0xFF;
 
-const ElementRule* FindElementRule(std::string_view name) {
-  const auto rule = std::ranges::lower_bound(kElementRules, name, {}, &ElementRule::name);
-  return rule != kElementRules.end() && rule->name == name ? &*rule : nullptr;
+struct TextElement {
+  std::string_view name;
+  std::uint8_t element = kNoRow;    // in kElementRules
+  std::uint8_t start_tag = kNoRow;  // in kTagRules
+  std::uint8_t end_tag = kNoRow;    // in kTagRules
+};
+
+constexpr bool NamesElement(const TagRule& rule) {
+  return rule.prefix.find(' ') == std::string_view::npos;
 }
 
-// The rules whose names fit in a word, in a small hash table by PackBytes of the
-// name, so that most tags are looked up with one multiplication. The multiplier is
-// chosen when compiling, so that no two names share a slot.
+constexpr std::string_view ElementName(const TagRule& rule) {
+  return rule.prefix.starts_with('/') ? rule.prefix.substr(1) : rule.prefix;
+}
+
+// The names of both tables, sorted, each once.
+struct NameList {
+  std::array<std::string_view, kElementRules.size() + kTagRules.size()> names{};
+  std::size_t count = 0;
+};
+
+constexpr NameList TextElementNames() {
+  NameList list;
+  for (const ElementRule& rule : kElementRules) list.names[list.count++] = rule.name;
+  for (const TagRule& rule : kTagRules) {
+    if (NamesElement(rule)) list.names[list.count++] = ElementName(rule);
+  }
+  const auto end = list.names.begin() + static_cast<std::ptrdiff_t>(list.count);
+  std::ranges::sort(list.names.begin(), end);
+  list.count = static_cast<std::size_t>(std::unique(list.names.begin(), end) - list.names.begin());
+  return list;
+}
+
+// Sorted by name. The first tag rule of a name in table order is the one that
+// matches it, as when the rules are tried in turn.
+constexpr std::array<TextElement, TextElementNames().count> kTextElements = [] {
+  constexpr NameList kNames = TextElementNames();
+  std::array<TextElement, kNames.count> elements{};
+  for (std::size_t i = 0; i < elements.size(); ++i) elements[i].name = kNames.names[i];
+  for (TextElement& element : elements) {
+    for (std::size_t row = 0; row < kElementRules.size(); ++row) {
+      if (kElementRules[row].name == element.name) element.element = static_cast<std::uint8_t>(row);
+    }
+    for (std::size_t row = kTagRules.size(); row-- > 0;) {
+      const TagRule& rule = kTagRules[row];
+      if (!NamesElement(rule) || ElementName(rule) != element.name) continue;
+      (rule.prefix.starts_with('/') ? element.end_tag : element.start_tag) =
+          static_cast<std::uint8_t>(row);
+    }
+  }
+  return elements;
+}();
+
+static_assert(std::ranges::all_of(kTextElements, [](const TextElement& element) {
+  return element.name.size() <= kLongestElementName;
+}));
+
+const TextElement* FindTextElement(std::string_view name) {
+  const auto element = std::ranges::lower_bound(kTextElements, name, {}, &TextElement::name);
+  return element != kTextElements.end() && element->name == name ? &*element : nullptr;
+}
+
+// The names that fit in a word, in a small hash table by PackBytes of the name, so
+// that most tags are looked up with one multiplication. The multiplier is chosen
+// when compiling, so that no two names share a slot.
 constexpr int kSlotBits = 8;
-constexpr std::uint8_t kNoRow = 0xFF;
 
 struct NameSlot {
   std::uint64_t name = 0;
-  std::uint8_t row = kNoRow;  // in kElementRules
+  std::uint8_t row = kNoRow;  // in kTextElements
 };
 
 struct NameSlots {
@@ -48,9 +105,9 @@ constexpr NameSlots kNameSlots = [] {
   for (std::uint64_t multiplier = 0x9E3779B97F4A7C15;; multiplier += 0x2545F4914F6CDD1E) {
     NameSlots table{multiplier | 1, {}};
     bool clash = false;
-    for (std::size_t row = 0; row < kElementRules.size() && !clash; ++row) {
-      if (kElementRules[row].name.size() > kWordBytes) continue;
-      const std::uint64_t name = PackBytes(kElementRules[row].name);
+    for (std::size_t row = 0; row < kTextElements.size() && !clash; ++row) {
+      if (kTextElements[row].name.size() > kWordBytes) continue;
+      const std::uint64_t name = PackBytes(kTextElements[row].name);
       NameSlot& slot = table.slots[SlotOf(name, table.multiplier)];
       clash = slot.row != kNoRow;
       slot = {name, static_cast<std::uint8_t>(row)};
@@ -59,21 +116,39 @@ constexpr NameSlots kNameSlots = [] {
   }
 }();
 
-// The rule for the element name at the start of `head` (lowered, zero past the
-// text); nullptr when the word shows a name without a rule; kLonger when the name
-// may be longer than the word holds.
-const ElementRule kLongerMark{};
-const ElementRule* const kLonger = &kLongerMark;
-
-const ElementRule* FindPackedRule(std::uint64_t head, std::size_t room) {
-  // Blanks, "/" and the zeros past the text end a name; so do other punctuation
-  // bytes below "0", which no name of the rules holds.
-  const std::size_t size = FirstMarked(BytesBelow(head, '0'));
-  if (size >= room) return kLonger;
+// The element of the name at the start of `head` (lowered, zero past the text), of
+// `size` bytes; nullptr when there is none.
+const TextElement* FindPackedElement(std::uint64_t head, std::size_t size) {
   const std::uint64_t name = KeepBytes(head, size);
   const NameSlot& slot = kNameSlots.slots[SlotOf(name, kNameSlots.multiplier)];
   if (slot.row == kNoRow || slot.name != name) return nullptr;
-  return &kElementRules[slot.row];
+  return &kTextElements[slot.row];
+}
+
+// The element named at `from` in `text`, whose first bytes, lowered, `head` holds
+// (zero past the text); nullptr when no rule names it. A name ends at a blank, "/"
+// or the end of the text.
+const TextElement* FindElement(std::string_view text, std::uint64_t head, std::size_t from) {
+  const std::size_t held = std::min(text.size(), kWordBytes) - from;
+  // Bytes below "0" end the name as the word tells it: the blanks, "/" and the
+  // zeros past the text, and punctuation that no rule's name holds.
+  const std::size_t size = FirstMarked(BytesBelow(head >> (8 * from), '0'));
+  const TextElement* element = nullptr;
+  if (size < held || from + held == text.size()) {
+    element = FindPackedElement(head >> (8 * from), size);
+  } else {
+    // The name fills the word and may go on past it.
+    std::array<char, kLongestElementName> lowered;
+    std::size_t length = 0;
+    for (std::size_t i = from; i < text.size() && !EndsElementName(text[i]); ++i) {
+      if (length == lowered.size()) return nullptr;  // longer than any name of the rules
+      lowered[length++] = LowerAscii(text[i]);
+    }
+    return FindTextElement({lowered.data(), length});
+  }
+  const std::size_t end = from + size;
+  if (element == nullptr || end == text.size() || EndsElementName(text[end])) return element;
+  return nullptr;  // "p-x" is not "p"
 }
 
 // Whether `name` (lower case) stands at `at`, in any letter case, followed by a
@@ -85,47 +160,36 @@ bool NameAt(const char* data, Pos at, Pos size, std::string_view name) {
   return after == size || EndsElementName(data[after]);
 }
 
-// Whether the quote at q opens an attribute value: an "=" comes before it, blanks
-// aside.
-bool OpensValue(const char* data, Pos from, Pos q) {
-  Pos i = q - 1;
-  while (i >= from && IsMarkupBlank(data[i])) --i;
-  return i >= from && data[i] == '=';
-}
-
 }  // namespace
 
-Pos Converter::ApplyElementRules(std::string_view RawTagText, std::uint64_t head, Pos p,
-                                 Pos TagEnd) {
-  if (RawTagText.starts_with("!--")) return CommentEnd(p);
+// One lookup per tag: the element's rule when it has one, else the tag rule of its
+// start or end tag, else nothing.
+Pos Converter::ApplyElementRules(std::string_view RawTagText, std::uint64_t head, Pos TagEnd) {
   const bool closing = RawTagText.starts_with('/');
-  // The word holds the name's bytes that it holds of the text; a name that fills
-  // them may go on past the word, unless the text ends there.
-  const std::size_t held = std::min(RawTagText.size(), kWordBytes) - (closing ? 1 : 0);
-  const std::size_t room = RawTagText.size() < kWordBytes ? held + 1 : held;
-  const ElementRule* rule = FindPackedRule(closing ? head >> 8 : head, room);
-  if (rule == kLonger) {
-    std::array<char, kLongestElementName> lowered;
-    std::size_t size = 0;
-    for (std::size_t i = closing ? 1 : 0; i < RawTagText.size() && !EndsElementName(RawTagText[i]);
-         ++i) {
-      if (size == lowered.size()) return -1;  // longer than any name of the rules
-      lowered[size++] = LowerAscii(RawTagText[i]);
+  const std::size_t from = closing ? 1 : 0;
+  const TextElement* element = FindElement(RawTagText, head, from);
+  if (element == nullptr) return TagEnd;
+  if (element->element != kNoRow) {
+    const ElementRule& rule = kElementRules[element->element];
+    switch (rule.action) {
+      case ElementAction::kEndLine:
+        EndBlock();
+        break;
+      case ElementAction::kLayout:
+        return ApplyLayoutRule(rule.role, closing, RawTagText, head, TagEnd);
+      case ElementAction::kSkipContent:
+        if (!closing) return RawTextEnd(rule.name, TagEnd + 1);
+        break;
     }
-    rule = FindElementRule({lowered.data(), size});
+    return TagEnd;
   }
-  if (rule == nullptr) return -1;
-  switch (rule->action) {
-    case ElementAction::kEndLine:
-      EndBlock();
-      break;
-    case ElementAction::kLayout:
-      return ApplyLayoutRule(rule->role, closing, RawTagText, head, TagEnd);
-    case ElementAction::kSkipContent:
-      if (!closing) return RawTextEnd(rule->name, TagEnd + 1);
-      break;
-  }
-  return TagEnd;
+  const std::uint8_t row = closing ? element->end_tag : element->start_tag;
+  if (row == kNoRow) return TagEnd;
+  std::array<char, kWordBytes> lowered;
+  StoreWord(lowered.data(), head);
+  const std::size_t held = std::min(RawTagText.size(), kWordBytes);
+  return ApplyTagAction(kTagRules[row], {lowered.data(), held}, RawTagText.substr(0, held),
+                        TagEnd);
 }
 
 // The pending text is written as a line of its own unless it is blank; blanks that
@@ -139,45 +203,6 @@ void Converter::EndBlock() {
   }
   if (InTable()) layout_.text_open = false;  // text already in its cell ends there
   state_.LastWasSpace = true;
-}
-
-// One pass over the tag, a word at a time: a quote that opens a value is skipped
-// to its partner. A value that is never closed leaves the first ">" after its
-// quote as the end, so that one stray quote cannot swallow the rest of the file.
-Pos Converter::FindQuotedTagEnd(Pos from) const {
-  constexpr Pos kWord = static_cast<Pos>(kWordBytes);
-  const char* data = data_;
-  const Pos size = size_;
-  Pos i = from;
-  for (; i + kWord <= size; i += kWord) {
-    const std::uint64_t word = LoadWord(data + i);
-    const std::uint64_t quotes = BytesEqual(word, '"') | BytesEqual(word, '\'');
-    const std::uint64_t ends = BytesEqual(word, '>');
-    if (quotes == 0) {
-      if (ends != 0) return i + static_cast<Pos>(FirstMarked(ends));
-      continue;
-    }
-    // A ">" before the word's first quote ends the tag; a quote that opens a value
-    // is skipped to its partner, and the next word starts after the quote.
-    if ((ends & (quotes - 1)) != 0) return i + static_cast<Pos>(FirstMarked(ends));
-    const Pos q = i + static_cast<Pos>(FirstMarked(quotes));
-    if (!OpensValue(data, from, q)) {
-      i = q + 1 - kWord;
-      continue;
-    }
-    const void* close = std::memchr(data + q + 1, data[q], static_cast<std::size_t>(size - q - 1));
-    if (close == nullptr) return FindTagEnd(q + 1);
-    i = static_cast<Pos>(static_cast<const char*>(close) - data) + 1 - kWord;
-  }
-  for (; i < size; ++i) {
-    if (data[i] == '>') return i;
-    if (data[i] != '"' && data[i] != '\'') continue;
-    if (!OpensValue(data, from, i)) continue;
-    const void* close = std::memchr(data + i + 1, data[i], static_cast<std::size_t>(size - i - 1));
-    if (close == nullptr) return FindTagEnd(i + 1);
-    i = static_cast<Pos>(static_cast<const char*>(close) - data);
-  }
-  return -1;
 }
 
 // A comment opened at p ends at the first "-->" after its "<!" ("<!-->" is a whole

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "engine/ascii.h"
+#include "engine/byte_blocks.h"
 #include "engine/byte_words.h"
 #include "engine/converter.h"
 #include "engine/display_columns.h"
@@ -126,6 +127,27 @@ Pos BlanksEnd(const char* data, Pos from, Pos end) {
   }
   while (e < end && ClassOf<kMode>(data[e]) == ByteClass::kBlank) ++e;
   return e;
+}
+
+// Whether the quote at q opens an attribute value: an "=" comes before it, blanks
+// aside.
+bool OpensValue(const char* data, Pos from, Pos q) {
+  Pos i = q - 1;
+  while (i >= from && IsMarkupBlank(data[i])) --i;
+  return i >= from && data[i] == '=';
+}
+
+// The first `c` from `from` on, before `size`; -1 when there is none. Most values
+// are short: their end is found in the first blocks without a call.
+Pos FindByte(const char* data, Pos from, Pos size, char c) {
+  constexpr Pos kBlock = static_cast<Pos>(kBlockBytes);
+  for (int blocks = 0; blocks < 4 && from + kBlock <= size; ++blocks, from += kBlock) {
+    const std::uint32_t found = ByteBlock(data + from).Equal(c);
+    if (found != 0) return from + static_cast<Pos>(FirstBit(found));
+  }
+  if (from >= size) return -1;
+  const void* at = std::memchr(data + from, c, static_cast<std::size_t>(size - from));
+  return at == nullptr ? -1 : static_cast<Pos>(static_cast<const char*>(at) - data);
 }
 
 }  // namespace
@@ -407,6 +429,45 @@ Pos Converter::FindTagEnd(Pos from) const {
   return close == nullptr ? -1 : static_cast<Pos>(static_cast<const char*>(close) - data);
 }
 
+// One pass over the tag, a block at a time: a quote that opens a value is skipped
+// to its partner. A value that is never closed leaves the first ">" after its
+// quote as the end, so that one stray quote cannot swallow the rest of the file.
+Pos Converter::FindQuotedTagEnd(Pos from) const {
+  constexpr Pos kBlock = static_cast<Pos>(kBlockBytes);
+  const char* data = data_;
+  const Pos size = size_;
+  Pos i = from;
+  while (i + kBlock <= size) {
+    const ByteBlock block(data + i);
+    const std::uint32_t quotes = block.Equal('"') | block.Equal('\'');
+    // A ">" before the block's first quote ends the tag; so does any ">" of a
+    // block without quotes, for which the first quote's mask is all ones.
+    const std::uint32_t ends = block.Equal('>') & ((quotes & (~quotes + 1)) - 1);
+    if (ends != 0) return i + static_cast<Pos>(FirstBit(ends));
+    if (quotes == 0) {
+      i += kBlock;
+      continue;
+    }
+    const Pos q = i + static_cast<Pos>(FirstBit(quotes));
+    if (!OpensValue(data, from, q)) {
+      i = q + 1;
+      continue;
+    }
+    const Pos close = FindByte(data, q + 1, size, data[q]);
+    if (close < 0) return FindTagEnd(q + 1);
+    i = close + 1;
+  }
+  for (; i < size; ++i) {
+    if (data[i] == '>') return i;
+    if (data[i] != '"' && data[i] != '\'') continue;
+    if (!OpensValue(data, from, i)) continue;
+    const Pos close = FindByte(data, i + 1, size, data[i]);
+    if (close < 0) return FindTagEnd(i + 1);
+    i = close;
+  }
+  return -1;
+}
+
 Pos Converter::CollectTag(Pos p) {
   return InTextMode() ? CollectTagIn<TextMode::kUtf8>(p) : CollectTagIn<TextMode::kEightBit>(p);
 }
@@ -476,17 +537,14 @@ Pos Converter::CollectTagIn(Pos p) {
   }
   word = LowerAsciiWord(word);
   if constexpr (kText) {
-    const Pos end = ApplyElementRules(raw, word, p, tag_end);
-    if (end >= 0) return end;
+    if ((word & 0xFF) == 'a' && IsMarkupBlank(static_cast<char>(word >> 8))) {
+      return RenderTextLink(raw, tag_end);
+    }
+    return ApplyElementRules(raw, word, tag_end);
   }
   std::array<char, kWordBytes> lowered;
   StoreWord(lowered.data(), word);
   const std::string_view tag_head(lowered.data(), head.size());
-  if constexpr (kText) {
-    if (tag_head.size() > 1 && tag_head[0] == 'a' && IsMarkupBlank(tag_head[1])) {
-      return RenderTextLink(raw, tag_end);
-    }
-  }
   if (!tag_head.starts_with("a href")) {
     return ApplyTagRulesFor<kMode>(word, tag_head, head, tag_end);
   }

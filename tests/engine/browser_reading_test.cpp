@@ -33,6 +33,10 @@ TEST(BrowserReading, TellsMarkupFromText) {
       {"a > in quoted values, short and long",
        "a<x t='1>2' u=\"3>4\">b<x v=\"0123456789>0123456789\" w='>'>c<x y=\">\">d",
        {"abcd"}},
+      {"a > in values of every length, quotes at every offset",
+       "a<x v=\"0123456789abcdef0123456789abcdef0123456789abcdef0123456789>abcdef\">b"
+       "<x u=1 w='>'  x=\"\" y='\"'>c<xy q=\">\"                >d<x r=\"\">e",
+       {"abcde"}},
       {"a quote that opens no value", "a<x y\"z>b<x a=b\"c>d", {"abd"}},
       {"a value never closed ends at the first > after its quote", "a<x t=\"1>b", {"ab"}},
       {"a text < inside a link label", "<a href=\"http://x/\">a<1</a>", {"a<1 [http://x/]"}},

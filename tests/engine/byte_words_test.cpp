@@ -7,6 +7,7 @@
 #include <random>
 
 #include "engine/ascii.h"
+#include "engine/byte_blocks.h"
 #include "engine/byte_words.h"
 
 namespace plaindoc::testing {
@@ -62,6 +63,21 @@ TEST(ByteWords, LowerAsciiWordLowersEachByteAsLowerAscii) {
           << "byte value " << int(bytes[i]);
     }
   });
+}
+
+TEST(ByteWords, BlocksMarkExactlyTheEqualBytesWithAndWithoutSse2) {
+  std::mt19937_64 random(11);
+  for (int round = 0; round < 2000; ++round) {
+    std::array<char, kBlockBytes> bytes;
+    for (char& b : bytes) b = static_cast<char>(random() % 4 == 0 ? '>' : random());
+    for (const char c : {'>', '"', '\0', '\xFF'}) {
+      std::uint32_t expected = 0;
+      for (std::size_t i = 0; i < kBlockBytes; ++i) expected |= std::uint32_t{bytes[i] == c} << i;
+      ASSERT_EQ(ByteBlock(bytes.data()).Equal(c), expected);
+      ASSERT_EQ(EqualBitsOfWords(bytes.data(), c), expected);
+    }
+  }
+  EXPECT_EQ(FirstBit(0), 32u);
 }
 
 TEST(ByteWords, WordsHoldTheirBytesInTextOrder) {
