@@ -29,34 +29,31 @@ inline std::uint32_t EqualBitsOfWords(const char* at, char c) {
          MarkedBits(BytesEqual(LoadWord(at + kWordBytes), c)) << kWordBytes;
 }
 
+#if defined(__SSE2__)
 class ByteBlock {
  public:
   // The kBlockBytes bytes at `at`, which need no alignment.
   explicit ByteBlock(const char* at)
-#if defined(__SSE2__)
-      : block_(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at))) {
-  }
-#else
-      : at_(at) {
-  }
-#endif
+      : block_(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at))) {}
 
   // Bit i set where byte i equals `c`.
   std::uint32_t Equal(char c) const {
-#if defined(__SSE2__)
     return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block_, _mm_set1_epi8(c))));
-#else
-    return EqualBitsOfWords(at_, c);
-#endif
   }
 
  private:
-#if defined(__SSE2__)
   __m128i block_;
-#else
-  const char* at_;
-#endif
 };
+#else
+class ByteBlock {
+ public:
+  explicit ByteBlock(const char* at) : at_(at) {}
+  std::uint32_t Equal(char c) const { return EqualBitsOfWords(at_, c); }
+
+ private:
+  const char* at_;
+};
+#endif
 
 // The index of the first byte that a mask of Equal marks; 32 for none.
 constexpr std::size_t FirstBit(std::uint32_t bits) {

@@ -188,8 +188,7 @@ Pos Converter::ApplyElementRules(std::string_view RawTagText, std::uint64_t head
   std::array<char, kWordBytes> lowered;
   StoreWord(lowered.data(), head);
   const std::size_t held = std::min(RawTagText.size(), kWordBytes);
-  return ApplyTagAction(kTagRules[row], {lowered.data(), held}, RawTagText.substr(0, held),
-                        TagEnd);
+  return ApplyTagAction(kTagRules[row], {lowered.data(), held}, RawTagText.substr(0, held), TagEnd);
 }
 
 // The pending text is written as a line of its own unless it is blank; blanks that
