@@ -104,8 +104,9 @@ class Converter {
   // preformatted block kept, a tab up to the next multiple of 8 columns.
   void AppendWhiteSpace(char c);
   Pos CollectTag(Pos p);
-  template <TextMode kMode>
+  // The 8-bit mode's tag, and the UTF-8 mode's.
   Pos CollectTagIn(Pos p);
+  Pos CollectTextTag(Pos p);
   Pos FindTagEnd(Pos from) const;
   // FindTagEnd of the UTF-8 mode: a ">" inside a quoted attribute value does not
   // end the tag.
@@ -146,6 +147,9 @@ class Converter {
   // matched on the whole name. `head` holds the tag text's first bytes, lowered,
   // line breaks made spaces.
   Pos ApplyElementRules(std::string_view RawTagText, std::uint64_t head, Pos TagEnd);
+  Pos ApplyLongNamedElementRules(std::string_view RawTagText, std::uint64_t head, Pos TagEnd);
+  Pos ApplyRulesOf(const TextElement& element, std::string_view RawTagText, std::uint64_t head,
+                   Pos TagEnd);
   void EndBlock();
   Pos CommentEnd(Pos p) const;
   Pos RawTextEnd(std::string_view name, Pos from) const;

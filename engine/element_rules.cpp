@@ -14,19 +14,6 @@ namespace plaindoc {
 
 namespace {
 
-// Every element name that a rule of the UTF-8 mode names, with its rules: an
-// element rule, tried first, and the tag rules of its start and end tags, which in
-// this mode match whole names only. Rules whose prefix holds a blank (links) are
-// not here: the scanner renders links before it looks a name up.
-constexpr std::uint8_t kNoRow = 0xFF;
-
-struct TextElement {
-  std::string_view name;
-  std::uint8_t element = kNoRow;    // in kElementRules
-  std::uint8_t start_tag = kNoRow;  // in kTagRules
-  std::uint8_t end_tag = kNoRow;    // in kTagRules
-};
-
 constexpr bool NamesElement(const TagRule& rule) {
   return rule.prefix.find(' ') == std::string_view::npos;
 }
@@ -125,27 +112,31 @@ const TextElement* FindPackedElement(std::uint64_t head, std::size_t size) {
   return &kTextElements[slot.row];
 }
 
+// The element of a name that goes on past the word, looked up by its whole name.
+const TextElement* FindLongElement(std::string_view text, std::size_t from) {
+  std::array<char, kLongestElementName> lowered;
+  std::size_t length = 0;
+  for (std::size_t i = from; i < text.size() && !EndsElementName(text[i]); ++i) {
+    if (length == lowered.size()) return nullptr;  // longer than any name of the rules
+    lowered[length++] = LowerAscii(text[i]);
+  }
+  return FindTextElement({lowered.data(), length});
+}
+
+// FindElement's answer for a name that fills the word and may go on past it.
+const TextElement kLongerMark{};
+const TextElement* const kLonger = &kLongerMark;
+
 // The element named at `from` in `text`, whose first bytes, lowered, `head` holds
-// (zero past the text); nullptr when no rule names it. A name ends at a blank, "/"
-// or the end of the text.
+// (zero past the text); nullptr when no rule names it, kLonger when the name may
+// be longer than the word. A name ends at a blank, "/" or the end of the text.
 const TextElement* FindElement(std::string_view text, std::uint64_t head, std::size_t from) {
   const std::size_t held = std::min(text.size(), kWordBytes) - from;
   // Bytes below "0" end the name as the word tells it: the blanks, "/" and the
   // zeros past the text, and punctuation that no rule's name holds.
   const std::size_t size = FirstMarked(BytesBelow(head >> (8 * from), '0'));
-  const TextElement* element = nullptr;
-  if (size < held || from + held == text.size()) {
-    element = FindPackedElement(head >> (8 * from), size);
-  } else {
-    // The name fills the word and may go on past it.
-    std::array<char, kLongestElementName> lowered;
-    std::size_t length = 0;
-    for (std::size_t i = from; i < text.size() && !EndsElementName(text[i]); ++i) {
-      if (length == lowered.size()) return nullptr;  // longer than any name of the rules
-      lowered[length++] = LowerAscii(text[i]);
-    }
-    return FindTextElement({lowered.data(), length});
-  }
+  if (size == held && from + held < text.size()) return kLonger;
+  const TextElement* element = FindPackedElement(head >> (8 * from), size);
   const std::size_t end = from + size;
   if (element == nullptr || end == text.size() || EndsElementName(text[end])) return element;
   return nullptr;  // "p-x" is not "p"
@@ -163,14 +154,27 @@ bool NameAt(const char* data, Pos at, Pos size, std::string_view name) {
 }  // namespace
 
 // One lookup per tag: the element's rule when it has one, else the tag rule of its
-// start or end tag, else nothing.
+// start or end tag, else nothing. The rules are applied out of line, so that the
+// tags of no rule, the commonest, cost the lookup alone.
 Pos Converter::ApplyElementRules(std::string_view RawTagText, std::uint64_t head, Pos TagEnd) {
-  const bool closing = RawTagText.starts_with('/');
-  const std::size_t from = closing ? 1 : 0;
-  const TextElement* element = FindElement(RawTagText, head, from);
+  const TextElement* element = FindElement(RawTagText, head, (head & 0xFF) == '/' ? 1 : 0);
   if (element == nullptr) return TagEnd;
-  if (element->element != kNoRow) {
-    const ElementRule& rule = kElementRules[element->element];
+  if (element == kLonger) return ApplyLongNamedElementRules(RawTagText, head, TagEnd);
+  return ApplyRulesOf(*element, RawTagText, head, TagEnd);
+}
+
+[[gnu::noinline]] Pos Converter::ApplyLongNamedElementRules(std::string_view RawTagText,
+                                                            std::uint64_t head, Pos TagEnd) {
+  const TextElement* element = FindLongElement(RawTagText, (head & 0xFF) == '/' ? 1 : 0);
+  return element == nullptr ? TagEnd : ApplyRulesOf(*element, RawTagText, head, TagEnd);
+}
+
+[[gnu::noinline]] Pos Converter::ApplyRulesOf(const TextElement& element,
+                                              std::string_view RawTagText, std::uint64_t head,
+                                              Pos TagEnd) {
+  const bool closing = (head & 0xFF) == '/';
+  if (element.element != kNoRow) {
+    const ElementRule& rule = kElementRules[element.element];
     switch (rule.action) {
       case ElementAction::kEndLine:
         EndBlock();
@@ -183,8 +187,9 @@ Pos Converter::ApplyElementRules(std::string_view RawTagText, std::uint64_t head
     }
     return TagEnd;
   }
-  const std::uint8_t row = closing ? element->end_tag : element->start_tag;
+  const std::uint8_t row = closing ? element.end_tag : element.start_tag;
   if (row == kNoRow) return TagEnd;
+  // The tag rule sees the tag's first bytes, lowered, as when rules are tried in turn.
   std::array<char, kWordBytes> lowered;
   StoreWord(lowered.data(), head);
   const std::size_t held = std::min(RawTagText.size(), kWordBytes);

@@ -469,10 +469,9 @@ Pos Converter::FindQuotedTagEnd(Pos from) const {
 }
 
 Pos Converter::CollectTag(Pos p) {
-  return InTextMode() ? CollectTagIn<TextMode::kUtf8>(p) : CollectTagIn<TextMode::kEightBit>(p);
+  return InTextMode() ? CollectTextTag(p) : CollectTagIn(p);
 }
 
-// One body for both modes, so that the 8-bit mode's tags test the mode once.
 // As HTML's tokenizer reads it: only a letter, or "/" and a letter, after "<"
 // start a tag. "<!--" opens a comment; "</>" is nothing; "<!", "<?" and "</" with
 // anything else open a bogus comment up to the next ">". Any other "<" is text.
@@ -502,23 +501,46 @@ Pos Converter::BogusCommentEnd(Pos from) const {
   return end < 0 ? size_ - 1 : end;
 }
 
-template <TextMode kMode>
-Pos Converter::CollectTagIn(Pos p) {
-  constexpr bool kText = kMode == TextMode::kUtf8;
-  // The byte right after "<" always belongs to the tag, even when it is ">"; the
-  // first ">" after it ends the tag.
+// The UTF-8 mode's tag: "<" read as HTML's tokenizer reads it, the tag's end found
+// past its quoted values, and its element's rules looked up once. Its name is
+// never collapsed: the rules look at the name alone, and line breaks end it.
+Pos Converter::CollectTextTag(Pos p) {
   const char* data = data_;
-  if constexpr (kText) {
-    if (p == link_label_end_) return EndLinkLabel(p);
-    // Most "<" start a tag: a letter, or "/" and a letter, follow.
-    const bool starts_tag = p + 2 < size_ && (IsAsciiLetter(data[p + 1]) ||
-                                              (data[p + 1] == '/' && IsAsciiLetter(data[p + 2])));
-    if (!starts_tag) {
-      const Pos other = MarkupOtherThanTag(p);
-      if (other >= 0) return other;
-    }
+  if (p == link_label_end_) return EndLinkLabel(p);
+  // Most "<" start a tag: a letter, or "/" and a letter, follow.
+  const bool starts_tag = p + 2 < size_ && (IsAsciiLetter(data[p + 1]) ||
+                                            (data[p + 1] == '/' && IsAsciiLetter(data[p + 2])));
+  if (!starts_tag) {
+    const Pos other = MarkupOtherThanTag(p);
+    if (other >= 0) return other;
   }
-  const Pos tag_end = kText ? FindQuotedTagEnd(p + 2) : FindTagEnd(p + 2);
+  // Most tags end in their first block, before any quote.
+  Pos tag_end = -1;
+  constexpr Pos kBlock = static_cast<Pos>(kBlockBytes);
+  if (p + 2 + kBlock <= size_) {
+    const ByteBlock block(data + p + 2);
+    const std::uint32_t quotes = block.Equal('"') | block.Equal('\'');
+    const std::uint32_t ends = block.Equal('>') & ((quotes & (~quotes + 1)) - 1);
+    tag_end = ends != 0 ? p + 2 + static_cast<Pos>(FirstBit(ends)) : FindQuotedTagEnd(p + 2);
+  } else {
+    tag_end = FindQuotedTagEnd(p + 2);
+  }
+  // No ">" before the end of the data: the tag is dropped.
+  if (tag_end < 0) return size_ - 1;
+
+  const std::string_view raw(data + p + 1, static_cast<std::size_t>(tag_end - p - 1));
+  const std::uint64_t word = LowerAsciiWord(
+      p + 1 + kWord <= size_ ? KeepBytes(LoadWord(data + p + 1), raw.size()) : PackBytes(raw));
+  if ((word & 0xFF) == 'a' && IsMarkupBlank(static_cast<char>(word >> 8))) {
+    return RenderTextLink(raw, tag_end);
+  }
+  return ApplyElementRules(raw, word, tag_end);
+}
+
+// The 8-bit mode's tag: the first ">" after "<" and the byte that follows it ends it.
+Pos Converter::CollectTagIn(Pos p) {
+  const char* data = data_;
+  const Pos tag_end = FindTagEnd(p + 2);
   // No ">" before the end of the data: the tag is dropped.
   if (tag_end < 0) return size_ - 1;
 
@@ -536,17 +558,11 @@ Pos Converter::CollectTagIn(Pos p) {
     word = PackBytes(head);
   }
   word = LowerAsciiWord(word);
-  if constexpr (kText) {
-    if ((word & 0xFF) == 'a' && IsMarkupBlank(static_cast<char>(word >> 8))) {
-      return RenderTextLink(raw, tag_end);
-    }
-    return ApplyElementRules(raw, word, tag_end);
-  }
   std::array<char, kWordBytes> lowered;
   StoreWord(lowered.data(), word);
   const std::string_view tag_head(lowered.data(), head.size());
   if (!tag_head.starts_with("a href")) {
-    return ApplyTagRulesFor<kMode>(word, tag_head, head, tag_end);
+    return ApplyTagRulesFor<TextMode::kEightBit>(word, tag_head, head, tag_end);
   }
 
   if (std::ranges::any_of(raw, IsLineBreak))
