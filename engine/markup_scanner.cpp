@@ -430,8 +430,9 @@ Pos Converter::FindTagEnd(Pos from) const {
 }
 
 // One pass over the tag, a block at a time: a quote that opens a value is skipped
-// to its partner. A value that is never closed leaves the first ">" after its
-// quote as the end, so that one stray quote cannot swallow the rest of the file.
+// to its partner, within the block's masks while the partner is in the block. A
+// value that is never closed leaves the first ">" after its quote as the end, so
+// that one stray quote cannot swallow the rest of the file.
 Pos Converter::FindQuotedTagEnd(Pos from) const {
   constexpr Pos kBlock = static_cast<Pos>(kBlockBytes);
   const char* data = data_;
@@ -439,23 +440,38 @@ Pos Converter::FindQuotedTagEnd(Pos from) const {
   Pos i = from;
   while (i + kBlock <= size) {
     const ByteBlock block(data + i);
-    const std::uint32_t quotes = block.Equal('"') | block.Equal('\'');
-    // A ">" before the block's first quote ends the tag; so does any ">" of a
-    // block without quotes, for which the first quote's mask is all ones.
-    const std::uint32_t ends = block.Equal('>') & ((quotes & (~quotes + 1)) - 1);
-    if (ends != 0) return i + static_cast<Pos>(FirstBit(ends));
-    if (quotes == 0) {
-      i += kBlock;
-      continue;
+    std::uint32_t doubles = block.Equal('"');
+    std::uint32_t singles = block.Equal('\'');
+    std::uint32_t ends = block.Equal('>');
+    Pos next = i + kBlock;
+    for (;;) {
+      const std::uint32_t quotes = doubles | singles;
+      // A ">" before the first quote left ends the tag; with no quote left, the
+      // first quote's mask is all ones.
+      const std::uint32_t end = ends & ((quotes & (~quotes + 1)) - 1);
+      if (end != 0) return i + static_cast<Pos>(FirstBit(end));
+      if (quotes == 0) break;
+      const std::size_t q = FirstBit(quotes);
+      const std::uint32_t through_q = (std::uint32_t{2} << q) - 1;
+      if (!OpensValue(data, from, i + static_cast<Pos>(q))) {
+        doubles &= ~through_q;
+        singles &= ~through_q;
+        continue;
+      }
+      const std::uint32_t partners = ((doubles & through_q) != 0 ? doubles : singles) & ~through_q;
+      if (partners == 0) {
+        // The value goes on past the block.
+        const Pos close = FindByte(data, i + kBlock, size, data[i + static_cast<Pos>(q)]);
+        if (close < 0) return FindTagEnd(i + static_cast<Pos>(q) + 1);
+        next = close + 1;
+        break;
+      }
+      const std::uint32_t through_partner = (std::uint32_t{2} << FirstBit(partners)) - 1;
+      doubles &= ~through_partner;
+      singles &= ~through_partner;
+      ends &= ~through_partner;
     }
-    const Pos q = i + static_cast<Pos>(FirstBit(quotes));
-    if (!OpensValue(data, from, q)) {
-      i = q + 1;
-      continue;
-    }
-    const Pos close = FindByte(data, q + 1, size, data[q]);
-    if (close < 0) return FindTagEnd(q + 1);
-    i = close + 1;
+    i = next;
   }
   for (; i < size; ++i) {
     if (data[i] == '>') return i;

@@ -37,6 +37,9 @@ TEST(BrowserReading, TellsMarkupFromText) {
        "a<x v=\"0123456789abcdef0123456789abcdef0123456789abcdef0123456789>abcdef\">b"
        "<x u=1 w='>'  x=\"\" y='\"'>c<xy q=\">\"                >d<x r=\"\">e",
        {"abcde"}},
+      {"quotes of both kinds, one kind inside the other's value",
+       "a<x u=\"'>\" v='\">' w=\"\">b<x y=z\"'>c<x s=\"1\"t='>'>d",
+       {"abcd"}},
       {"a quote that opens no value", "a<x y\"z>b<x a=b\"c>d", {"abd"}},
       {"a value never closed ends at the first > after its quote", "a<x t=\"1>b", {"ab"}},
       {"a text < inside a link label", "<a href=\"http://x/\">a<1</a>", {"a<1 [http://x/]"}},
