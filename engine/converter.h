@@ -18,6 +18,8 @@
 
 namespace plaindoc {
 
+struct TextElement;
+
 // A position in FileBuffer, counted from 0. Every rule returns the position of the
 // last byte it consumed; the next step starts one byte later.
 using Pos = std::int32_t;
@@ -144,9 +146,7 @@ class Converter {
   void Pop();
 
   // The UTF-8 mode's rules of a tag: those of its whole element, and the tag rules
-  // matched on the whole name. `head` holds the tag text's first bytes, lowered,
-  // line breaks made spaces.
-  Pos ApplyElementRules(std::string_view RawTagText, std::uint64_t head, Pos TagEnd);
+  // matched on the whole name. `head` holds the tag text's first bytes, lowered.
   Pos ApplyLongNamedElementRules(std::string_view RawTagText, std::uint64_t head, Pos TagEnd);
   Pos ApplyRulesOf(const TextElement& element, std::string_view RawTagText, std::uint64_t head,
                    Pos TagEnd);

@@ -13,6 +13,7 @@
 #include "engine/converter.h"
 #include "engine/display_columns.h"
 #include "engine/tag_table.h"
+#include "engine/text_elements.h"
 #include "engine/utf8_text.h"
 
 namespace plaindoc {
@@ -550,7 +551,11 @@ Pos Converter::CollectTextTag(Pos p) {
   if ((word & 0xFF) == 'a' && IsMarkupBlank(static_cast<char>(word >> 8))) {
     return RenderTextLink(raw, tag_end);
   }
-  return ApplyElementRules(raw, word, tag_end);
+  // One lookup gives the element's rule and its tag rules.
+  const TextElement* element = FindElement(raw, word, (word & 0xFF) == '/' ? 1 : 0);
+  if (element == nullptr) return tag_end;
+  if (element == kLonger) return ApplyLongNamedElementRules(raw, word, tag_end);
+  return ApplyRulesOf(*element, raw, word, tag_end);
 }
 
 // The 8-bit mode's tag: the first ">" after "<" and the byte that follows it ends it.

@@ -181,19 +181,6 @@ inline constexpr std::array<ElementRule, 48> kElementRules = {{
 }};
 // clang-format on
 
-// Every element name that a rule of the UTF-8 mode names, with its rules: an
-// element rule, tried first, and the tag rules of its start and end tags, which in
-// this mode match whole names only. Rules whose prefix holds a blank (links) are
-// not here: the scanner renders links before it looks a name up.
-inline constexpr std::uint8_t kNoRow = 0xFF;
-
-struct TextElement {
-  std::string_view name;
-  std::uint8_t element = kNoRow;    // in kElementRules
-  std::uint8_t start_tag = kNoRow;  // in kTagRules
-  std::uint8_t end_tag = kNoRow;    // in kTagRules
-};
-
 // No element name of kElementRules is longer than this.
 inline constexpr std::size_t kLongestElementName = 10;
 
