@@ -64,6 +64,7 @@ void Converter::WriteCurrentLine() {
 }
 
 void Converter::KeepRemainder(std::string_view rest) {
+  if (rest.size() == state_.CurrentLine.size()) return;  // nothing was written
   state_.CurrentLine.erase(0, state_.CurrentLine.size() - rest.size());
 }
 
