@@ -53,6 +53,20 @@ std::size_t AsciiEnd(std::string_view text, std::size_t end) {
   utf8proc_int32_t state = 0;
   auto i = static_cast<utf8proc_ssize_t>(start);
   while (i < size) {
+    if (previous >= 0 && previous < 0x80) {
+      // ASCII after ASCII: clusters of a column each, taken at once as far as
+      // they surely fit.
+      const auto at = static_cast<std::size_t>(i);
+      const std::size_t run = AsciiEnd(text.substr(at), std::min(text.size() - at, limit - width));
+      if (run > 0) {
+        fit = point_fit = {at + run - 1, width + run - 1, false};
+        width += run;
+        previous = data[at + run - 1];
+        state = 0;
+        i += static_cast<utf8proc_ssize_t>(run);
+        if (i == size) break;
+      }
+    }
     utf8proc_int32_t cp = data[i];
     utf8proc_ssize_t length = 1;
     if (cp >= 0x80) {

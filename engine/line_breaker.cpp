@@ -48,9 +48,12 @@ std::string_view Converter::WriteFittedLine(std::string_view text, const ColumnF
 }
 
 void Converter::FlushCurrentLine() {
-  std::string_view rest = state_.CurrentLine;
-  while (!rest.empty()) rest = WriteThisLine(rest);
-  state_.CurrentLine.clear();
+  // Most calls come at a block's end with the line already written.
+  if (!state_.CurrentLine.empty()) {
+    std::string_view rest = state_.CurrentLine;
+    while (!rest.empty()) rest = WriteThisLine(rest);
+    state_.CurrentLine.clear();
+  }
   // In a table the text may have gone to its cell already: its block ends too.
   if (InTable()) layout_.text_open = false;
 }
