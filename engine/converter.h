@@ -72,6 +72,8 @@ class Converter {
   std::string_view WriteThisLine(std::string_view text);
   // Writes all of CurrentLine as lines; nothing when it is empty.
   void FlushCurrentLine();
+  // FlushCurrentLine's lines, for a CurrentLine that is not empty.
+  void WriteWholeCurrentLine();
   // `count` copies of `ch`; empty for a count of 0 or less.
   static std::string RepeatChar(char ch, std::int32_t count);
 

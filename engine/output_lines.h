@@ -18,10 +18,12 @@ class OutputLines {
 
   // Appends one line made of `pad` spaces followed by `line`.
   void AppendPadded(std::size_t pad, std::string_view line) {
-    bytes_.append(pad, ' ');
+    // Most lines have no pad, and the line end is two bytes: each byte pushed
+    // costs less than an append.
+    if (pad > 0) bytes_.append(pad, ' ');
     bytes_.append(line);
     ends_.push_back(bytes_.size());
-    bytes_.append(kLineEnd);
+    for (const char c : kLineEnd) bytes_.push_back(c);
   }
 
   void Clear() {
