@@ -243,7 +243,7 @@ std::int64_t Converter::CountItems(Pos TagEnd) {
   return count;
 }
 
-void Converter::PushFrame(Frame frame) {
+void Converter::PushFrame(Frame&& frame) {
   LayoutState& layout = layout_;
   const bool container = frame.kind == Kind::kTable || frame.kind == Kind::kCell;
   const Frame* parent = layout.frames.empty() ? nullptr : &layout.frames.back();

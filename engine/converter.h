@@ -170,7 +170,7 @@ class Converter {
   // found within the look-ahead left; 0 when not.
   std::int64_t CountItems(Pos TagEnd);
   // The open blocks.
-  void PushFrame(Frame frame);
+  void PushFrame(Frame&& frame);
   void PopFrame();
   // Closes the innermost open block of `kind` and those inside it, unless a block
   // of a kind in `stops` (or a table or cell) comes first.
@@ -212,6 +212,7 @@ class Converter {
   // Link rendering helpers.
   Pos FindLinkEnd(Pos from);
   Pos RenderTextLink(std::string_view RawTagText, Pos TagEnd);
+  Pos StartTextLink(std::string_view href, Pos TagEnd);
   bool LabelRepeatsTarget() const;
   void SetShownTarget(std::string_view target);
   Pos EndLinkLabel(Pos p);

@@ -118,4 +118,8 @@ std::size_t DisplayColumns(std::string_view text) {
   return FitColumns(text, std::numeric_limits<std::size_t>::max()).columns;
 }
 
+std::size_t AsciiPrefix(std::string_view text) {
+  return AsciiEnd(text, text.size());
+}
+
 }  // namespace plaindoc

@@ -3,6 +3,7 @@
 // the label is converted as text and the end tag adds the target. Other links are
 // left to the ordinary conversion.
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "engine/ascii.h"
@@ -38,14 +39,21 @@ const LinkScheme* MatchScheme(std::string_view target,
 // Whether a raw target may start with a scheme: letters, digits, "+", "-" or "."
 // up to a ":" (or a reference that may hide one), blanks before them aside. Most
 // targets are relative and are told apart here without being decoded.
+constexpr std::array<bool, 256> kSchemeBytes = [] {
+  std::array<bool, 256> scheme{};
+  for (int i = 0; i < 256; ++i) {
+    const char c = static_cast<char>(i);
+    scheme[static_cast<std::size_t>(i)] =
+        IsAsciiLetter(c) || IsAsciiDigit(c) || c == '+' || c == '-' || c == '.';
+  }
+  return scheme;
+}();
+
 bool MayStartWithScheme(std::string_view value) {
   std::size_t at = 0;
   while (at < value.size() && static_cast<unsigned char>(value[at]) <= ' ') ++at;
   const std::size_t start = at;
-  while (at < value.size() && (IsAsciiLetter(value[at]) || IsAsciiDigit(value[at]) ||
-                               value[at] == '+' || value[at] == '-' || value[at] == '.')) {
-    ++at;
-  }
+  while (at < value.size() && kSchemeBytes[static_cast<unsigned char>(value[at])]) ++at;
   return at < value.size() && (value[at] == '&' || (value[at] == ':' && at > start) ||
                                value[at] == '\t' || value[at] == '\n' || value[at] == '\r');
 }
@@ -146,7 +154,13 @@ Pos Converter::RenderTextLink(std::string_view RawTagText, Pos TagEnd) {
   bool found = false;
   const std::string_view value = AttributeValue(RawTagText, "href", found);
   if (!found || !MayStartWithScheme(value)) return TagEnd;
-  const std::string target = CleanTarget(DecodeAttributeValue(value));
+  return StartTextLink(value, TagEnd);
+}
+
+// A link whose href may name a scheme. Kept apart from RenderTextLink, which
+// most links, relative ones, leave at once.
+[[gnu::noinline]] Pos Converter::StartTextLink(std::string_view href, Pos TagEnd) {
+  const std::string target = CleanTarget(DecodeAttributeValue(href));
   std::string lowered(target.substr(0, 8));
   std::ranges::transform(lowered, lowered.begin(), LowerAscii);
   const LinkScheme* scheme = MatchScheme(lowered, kTextLinkSchemes);
