@@ -16,7 +16,7 @@ constexpr std::uint64_t kHighBits = 0x8080808080808080;
 
 // The first byte of text[0..end) that is not ASCII, looked for two words at a
 // time; `end` when there is none.
-std::size_t AsciiEnd(std::string_view text, std::size_t end) {
+[[gnu::always_inline]] inline std::size_t AsciiEnd(std::string_view text, std::size_t end) {
   const char* const data = text.data();
   std::size_t i = 0;
   while (i + 2 * kWordBytes <= end &&

@@ -2,6 +2,7 @@
 // never inside one, so that "stakind<i>N</i>" reads "stakindN". A mark that would
 // touch a letter or digit on its outer side is left out, and so is its partner.
 #include <algorithm>
+#include <cstring>
 
 #include "engine/ascii.h"
 #include "engine/converter.h"
@@ -58,8 +59,12 @@ bool Converter::WordBefore() {
 // right after it.
 bool Converter::WordAfterEndTag(std::string_view name, Pos from) const {
   const Pos reach = std::min(size_, from + kEmphasisReach);
-  for (Pos c = from; c + 2 + static_cast<Pos>(name.size()) < reach; ++c) {
-    if (data_[c] != '<' || data_[c + 1] != '/') continue;
+  const Pos last = reach - 3 - static_cast<Pos>(name.size());  // the last "<" that may start it
+  for (Pos c = from; c <= last; ++c) {
+    const void* open = std::memchr(data_ + c, '<', static_cast<std::size_t>(last - c + 1));
+    if (open == nullptr) break;
+    c = static_cast<Pos>(static_cast<const char*>(open) - data_);
+    if (data_[c + 1] != '/') continue;
     const Pos after = c + 2 + static_cast<Pos>(name.size());
     if (!EqualIgnoringCase({data_ + c + 2, name.size()}, name) || !EndsElementName(data_[after]))
       continue;
