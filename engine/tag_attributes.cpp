@@ -42,6 +42,17 @@ bool Is(char c, ByteClass what) {
   return (kByteClasses[static_cast<unsigned char>(c)] & what) != 0;
 }
 
+// EqualIgnoringCase for the name.size() bytes at `text`: a byte that is not the
+// name's own is its capital only when the name's byte is a letter, and a letter's
+// capital differs from it in the 0x20 bit alone.
+bool SameName(const char* text, std::string_view name) {
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char n = LowerAscii(name[i]);
+    if (text[i] != n && !(IsAsciiLetter(n) && (text[i] | 0x20) == n)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool NextAttribute(std::string_view text, std::size_t& at, TagAttribute& out, bool* closed) {
@@ -84,8 +95,8 @@ std::string_view AttributeValue(std::string_view text, std::string_view name, bo
     // The first byte belongs to the name even when it is "=".
     const char* const name_start = p++;
     while (p < end && !Is(*p, kEndsName)) ++p;
-    const bool match = static_cast<std::size_t>(p - name_start) == name.size() &&
-                       EqualIgnoringCase({name_start, name.size()}, name);
+    const bool match =
+        static_cast<std::size_t>(p - name_start) == name.size() && SameName(name_start, name);
     const char* after_name = p;
     while (after_name < end && Is(*after_name, kBlank)) ++after_name;
     if (after_name == end || *after_name != '=') {
