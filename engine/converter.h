@@ -182,7 +182,14 @@ class Converter {
   void WantBlank();  // one blank line before whatever comes next (not inside a cell)
   // Lines in the flow of the page.
   bool InTable() const { return layout_.table_depth > 0; }
-  std::size_t TextWidth();
+  // The margin gives way before the text gets fewer than kNarrowestText columns.
+  // Inline: it is asked for at every wrap.
+  std::size_t TextWidth() {
+    const auto length = static_cast<std::size_t>(host_.LineLength());
+    const std::size_t margin = layout_.frames.empty() ? 0 : layout_.frames.back().margin;
+    const std::size_t most = length - kNarrowestText;
+    return length - (margin < most ? margin : most);
+  }
   // FitColumns for the next line of `text` in `width`, the width left, which a
   // long first word may widen; `complete` when no more text will follow.
   ColumnFit FitText(std::string_view text, std::size_t& width, bool complete);
