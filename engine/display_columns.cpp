@@ -14,14 +14,16 @@ namespace {
 
 constexpr std::uint64_t kHighBits = 0x8080808080808080;
 
-// The first byte of text[0..end) that is not ASCII, looked for two words at a
+// The first byte of text[0..end) that is not ASCII, looked for four words at a
 // time; `end` when there is none.
 [[gnu::always_inline]] inline std::size_t AsciiEnd(std::string_view text, std::size_t end) {
   const char* const data = text.data();
   std::size_t i = 0;
-  while (i + 2 * kWordBytes <= end &&
-         ((LoadWord(data + i) | LoadWord(data + i + kWordBytes)) & kHighBits) == 0) {
-    i += 2 * kWordBytes;
+  while (i + 4 * kWordBytes <= end &&
+         ((LoadWord(data + i) | LoadWord(data + i + kWordBytes) |
+           LoadWord(data + i + 2 * kWordBytes) | LoadWord(data + i + 3 * kWordBytes)) &
+          kHighBits) == 0) {
+    i += 4 * kWordBytes;
   }
   for (; i + kWordBytes <= end; i += kWordBytes) {
     const std::uint64_t high = LoadWord(data + i) & kHighBits;
