@@ -171,6 +171,9 @@ class Converter {
   std::int64_t CountItems(Pos TagEnd);
   // The open blocks.
   void PushFrame(Frame&& frame);
+  // PushFrame(Frame::Of(kind, indent)) without the copy.
+  Frame& OpenFrame(Frame::Kind kind, std::uint32_t indent);
+  void SettleTopFrame();
   void PopFrame();
   // Closes the innermost open block of `kind` and those inside it, unless a block
   // of a kind in `stops` (or a table or cell) comes first.
