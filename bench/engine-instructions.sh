@@ -13,5 +13,7 @@ PLAINDOC_CORPUS="$dir" valgrind --tool=callgrind --callgrind-out-file="$out" \
   --toggle-collect='plaindoc::Converter::ScanDocument(int)' \
   "$bench" --benchmark_filter="BM_EngineCorpus/utf8:$mode\$" \
   --benchmark_min_time=0.000001 >/dev/null 2>&1
-total=$(callgrind_annotate "$out" 2>/dev/null | awk '/PROGRAM TOTALS/ {gsub(",", "", $1); print $1; exit}')
+# awk reads to the end: leaving early would end callgrind_annotate by SIGPIPE,
+# which pipefail turns into the script's failure.
+total=$(callgrind_annotate "$out" 2>/dev/null | awk '/PROGRAM TOTALS/ && !done {gsub(",", "", $1); print $1; done = 1}')
 echo "mode $mode: $total instructions ($out)"

@@ -24,13 +24,6 @@ std::string_view TrimBlanks(std::string_view text) {
 
 }  // namespace
 
-// The margin gives way before the text gets fewer than kNarrowestText columns.
-std::size_t Converter::TextWidth() {
-  const std::size_t length = static_cast<std::size_t>(host_.LineLength());
-  const std::size_t margin = layout_.frames.empty() ? 0 : layout_.frames.back().margin;
-  return length - std::min(margin, length - kNarrowestText);
-}
-
 // A word wider than the width left takes as much of the margin as it needs
 // rather than be cut, as long as it fits the line. A word that may go on past
 // the end of an incomplete text is waited for: the whole fit says so.

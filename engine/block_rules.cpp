@@ -167,7 +167,7 @@ void Converter::ListItemRule(bool closing, std::string_view RawTagText) {
   if (closing) return CloseFrame(Kind::kItem, {Kind::kList});
   EndText();
   if (TopIs(Kind::kItem)) PopFrame();
-  Frame item = Frame::Of(Kind::kItem);
+  std::string marker;
   std::uint32_t least = kListIndent;
   if (TopIs(Kind::kList)) {
     Frame& list = layout_.frames.back();
@@ -176,14 +176,16 @@ void Converter::ListItemRule(bool closing, std::string_view RawTagText) {
       if (value) list.next = *value;
       least = kNumberColumns;
     }
-    item.marker = ListMarker(list.next, list.style, list.depth);
+    marker = ListMarker(list.next, list.style, list.depth);
     list.next += list.step;
   } else {
-    item.marker = ListMarker(0, kBullets, 1);
+    marker = ListMarker(0, kBullets, 1);
   }
-  item.indent = std::max<std::uint32_t>(least, static_cast<std::uint32_t>(item.marker.size()) + 1);
+  // Opened in place: items are many, and a frame is large.
+  Frame& item = OpenFrame(
+      Kind::kItem, std::max<std::uint32_t>(least, static_cast<std::uint32_t>(marker.size()) + 1));
+  item.marker = std::move(marker);
   item.marker_shown = false;
-  PushFrame(std::move(item));
   layout_.markers.push_back(layout_.frames.size() - 1);
   state_.LastWasSpace = true;
 }
@@ -243,14 +245,29 @@ std::int64_t Converter::CountItems(Pos TagEnd) {
   return count;
 }
 
-void Converter::PushFrame(Frame frame) {
+void Converter::PushFrame(Frame&& frame) {
+  layout_.frames.push_back(std::move(frame));
+  SettleTopFrame();
+}
+
+Frame& Converter::OpenFrame(Kind kind, std::uint32_t indent) {
+  Frame& frame = layout_.frames.emplace_back();
+  frame.kind = kind;
+  frame.indent = indent;
+  SettleTopFrame();
+  return frame;
+}
+
+// The top frame's place among the others, from the one it was opened in.
+void Converter::SettleTopFrame() {
   LayoutState& layout = layout_;
+  Frame& frame = layout.frames.back();
   const bool container = frame.kind == Kind::kTable || frame.kind == Kind::kCell;
-  const Frame* parent = layout.frames.empty() ? nullptr : &layout.frames.back();
+  const Frame* parent =
+      layout.frames.size() < 2 ? nullptr : &layout.frames[layout.frames.size() - 2];
   frame.container = layout.cell_frame;
   frame.margin = (container || parent == nullptr ? 0 : parent->margin) + frame.indent;
   frame.depth = (parent == nullptr ? 0 : parent->depth) + (frame.kind == Kind::kList ? 1 : 0);
-  layout.frames.push_back(std::move(frame));
   if (container) layout.cell_frame = layout.frames.size();
 }
 

@@ -74,6 +74,8 @@ class Converter {
   std::string_view WriteThisLine(std::string_view text);
   // Writes all of CurrentLine as lines; nothing when it is empty.
   void FlushCurrentLine();
+  // FlushCurrentLine's lines, for a CurrentLine that is not empty.
+  void WriteWholeCurrentLine();
   // `count` copies of `ch`; empty for a count of 0 or less.
   static std::string RepeatChar(char ch, std::int32_t count);
 
@@ -172,7 +174,10 @@ class Converter {
   // found within the look-ahead left; 0 when not.
   std::int64_t CountItems(Pos TagEnd);
   // The open blocks.
-  void PushFrame(Frame frame);
+  void PushFrame(Frame&& frame);
+  // PushFrame(Frame::Of(kind, indent)) without the copy.
+  Frame& OpenFrame(Frame::Kind kind, std::uint32_t indent);
+  void SettleTopFrame();
   void PopFrame();
   // Closes the innermost open block of `kind` and those inside it, unless a block
   // of a kind in `stops` (or a table or cell) comes first.
@@ -184,7 +189,14 @@ class Converter {
   void WantBlank();  // one blank line before whatever comes next (not inside a cell)
   // Lines in the flow of the page.
   bool InTable() const { return layout_.table_depth > 0; }
-  std::size_t TextWidth();
+  // The margin gives way before the text gets fewer than kNarrowestText columns.
+  // Inline: it is asked for at every wrap.
+  std::size_t TextWidth() {
+    const auto length = static_cast<std::size_t>(host_.LineLength());
+    const std::size_t margin = layout_.frames.empty() ? 0 : layout_.frames.back().margin;
+    const std::size_t most = length - kNarrowestText;
+    return length - (margin < most ? margin : most);
+  }
   // FitColumns for the next line of `text` in `width`, the width left, which a
   // long first word may widen; `complete` when no more text will follow.
   ColumnFit FitText(std::string_view text, std::size_t& width, bool complete);
@@ -214,6 +226,7 @@ class Converter {
   // Link rendering helpers.
   Pos FindLinkEnd(Pos from);
   Pos RenderTextLink(std::string_view RawTagText, Pos TagEnd);
+  Pos StartTextLink(std::string_view href, Pos TagEnd);
   bool LabelRepeatsTarget() const;
   void SetShownTarget(std::string_view target);
   Pos EndLinkLabel(Pos p);

@@ -21,4 +21,8 @@ ColumnFit FitColumns(std::string_view text, std::size_t limit);
 // The width of `text` (valid UTF-8).
 std::size_t DisplayColumns(std::string_view text);
 
+// How many bytes at the start of `text` are ASCII: text that is ASCII throughout
+// is as wide as it is long.
+std::size_t AsciiPrefix(std::string_view text);
+
 }  // namespace plaindoc

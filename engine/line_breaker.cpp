@@ -48,11 +48,17 @@ std::string_view Converter::WriteFittedLine(std::string_view text, const ColumnF
 }
 
 void Converter::FlushCurrentLine() {
+  // Most calls come at a block's end with the line already written: they find
+  // the line empty without paying for the writing.
+  if (!state_.CurrentLine.empty()) WriteWholeCurrentLine();
+  // In a table the text may have gone to its cell already: its block ends too.
+  if (InTable()) layout_.text_open = false;
+}
+
+[[gnu::noinline]] void Converter::WriteWholeCurrentLine() {
   std::string_view rest = state_.CurrentLine;
   while (!rest.empty()) rest = WriteThisLine(rest);
   state_.CurrentLine.clear();
-  // In a table the text may have gone to its cell already: its block ends too.
-  if (InTable()) layout_.text_open = false;
 }
 
 std::string Converter::RepeatChar(char ch, std::int32_t count) {
@@ -64,6 +70,7 @@ void Converter::WriteCurrentLine() {
 }
 
 void Converter::KeepRemainder(std::string_view rest) {
+  if (rest.size() == state_.CurrentLine.size()) return;  // nothing was written
   state_.CurrentLine.erase(0, state_.CurrentLine.size() - rest.size());
 }
 

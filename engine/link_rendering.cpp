@@ -3,6 +3,7 @@
 // the label is converted as text and the end tag adds the target. Other links are
 // left to the ordinary conversion.
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "engine/ascii.h"
@@ -38,14 +39,21 @@ const LinkScheme* MatchScheme(std::string_view target,
 // Whether a raw target may start with a scheme: letters, digits, "+", "-" or "."
 // up to a ":" (or a reference that may hide one), blanks before them aside. Most
 // targets are relative and are told apart here without being decoded.
+constexpr std::array<bool, 256> kSchemeBytes = [] {
+  std::array<bool, 256> scheme{};
+  for (int i = 0; i < 256; ++i) {
+    const char c = static_cast<char>(i);
+    scheme[static_cast<std::size_t>(i)] =
+        IsAsciiLetter(c) || IsAsciiDigit(c) || c == '+' || c == '-' || c == '.';
+  }
+  return scheme;
+}();
+
 bool MayStartWithScheme(std::string_view value) {
   std::size_t at = 0;
   while (at < value.size() && static_cast<unsigned char>(value[at]) <= ' ') ++at;
   const std::size_t start = at;
-  while (at < value.size() && (IsAsciiLetter(value[at]) || IsAsciiDigit(value[at]) ||
-                               value[at] == '+' || value[at] == '-' || value[at] == '.')) {
-    ++at;
-  }
+  while (at < value.size() && kSchemeBytes[static_cast<unsigned char>(value[at])]) ++at;
   return at < value.size() && (value[at] == '&' || (value[at] == ':' && at > start) ||
                                value[at] == '\t' || value[at] == '\n' || value[at] == '\r');
 }
@@ -64,23 +72,36 @@ std::string CleanTarget(std::string_view value) {
   return target;
 }
 
-// A label or target reduced to what a reader compares: no blanks, lower case, no
-// scheme with its "//", no "/" at the end.
-std::string Compared(std::string_view text) {
-  std::string reduced;
-  for (const char c : text) {
-    if (!IsMarkupBlank(c)) reduced.push_back(LowerAscii(c));
+// The part of a label or target that a reader compares: without a scheme and the
+// "//" after it, and without "/" at the end.
+std::string_view ComparedPart(std::string_view text) {
+  const std::size_t colon = text.find(':');
+  if (colon != std::string_view::npos) {
+    const std::string_view scheme = text.substr(0, colon);
+    if (std::ranges::all_of(scheme, [](char c) { return IsAsciiLetter(c) || IsMarkupBlank(c); }) &&
+        !std::ranges::all_of(scheme, IsMarkupBlank)) {
+      std::size_t from = colon + 1;
+      while (from < text.size() && (text[from] == '/' || IsMarkupBlank(text[from]))) ++from;
+      text.remove_prefix(from);
+    }
   }
-  const std::size_t colon = reduced.find(':');
-  if (colon != std::string::npos && colon > 0 &&
-      std::all_of(reduced.begin(), reduced.begin() + static_cast<std::ptrdiff_t>(colon),
-                  [](char c) { return IsAsciiLetter(c); })) {
-    std::size_t from = colon + 1;
-    while (from < reduced.size() && reduced[from] == '/') ++from;
-    reduced.erase(0, from);
+  while (!text.empty() && (text.back() == '/' || IsMarkupBlank(text.back()))) text.remove_suffix(1);
+  return text;
+}
+
+// Whether a label and a target say the same to a reader: their compared parts
+// alike but for blanks and letter case. Nothing is copied: links are many.
+bool SameWhenCompared(std::string_view a, std::string_view b) {
+  a = ComparedPart(a);
+  b = ComparedPart(b);
+  std::size_t i = 0;
+  std::size_t j = 0;
+  for (;;) {
+    while (i < a.size() && IsMarkupBlank(a[i])) ++i;
+    while (j < b.size() && IsMarkupBlank(b[j])) ++j;
+    if (i == a.size() || j == b.size()) return i == a.size() && j == b.size();
+    if (LowerAscii(a[i++]) != LowerAscii(b[j++])) return false;
   }
-  while (reduced.ends_with('/')) reduced.pop_back();
-  return reduced;
 }
 
 std::string_view Shown(std::string_view target, const LinkScheme& scheme) {
@@ -133,7 +154,13 @@ Pos Converter::RenderTextLink(std::string_view RawTagText, Pos TagEnd) {
   bool found = false;
   const std::string_view value = AttributeValue(RawTagText, "href", found);
   if (!found || !MayStartWithScheme(value)) return TagEnd;
-  const std::string target = CleanTarget(DecodeAttributeValue(value));
+  return StartTextLink(value, TagEnd);
+}
+
+// A link whose href may name a scheme. Kept apart from RenderTextLink, which
+// most links, relative ones, leave at once.
+[[gnu::noinline]] Pos Converter::StartTextLink(std::string_view href, Pos TagEnd) {
+  const std::string target = CleanTarget(DecodeAttributeValue(href));
   std::string lowered(target.substr(0, 8));
   std::ranges::transform(lowered, lowered.begin(), LowerAscii);
   const LinkScheme* scheme = MatchScheme(lowered, kTextLinkSchemes);
@@ -159,6 +186,14 @@ void Converter::SetShownTarget(std::string_view target) {
 // (its tags left out, its references decoded), not from the lines: where its text
 // went (a line, a table cell) must not change the answer.
 bool Converter::LabelRepeatsTarget() const {
+  if (link_label_from_ >= 0 && link_label_from_ < link_label_end_) {
+    const std::string_view raw(data_ + link_label_from_,
+                               static_cast<std::size_t>(link_label_end_ - link_label_from_));
+    // A label without tags or references is read as it stands.
+    if (std::ranges::none_of(raw, [](char c) { return c == '<' || c == '&'; })) {
+      return SameWhenCompared(raw, link_shown_);
+    }
+  }
   std::string label;
   for (Pos p = link_label_from_; p >= 0 && p < link_label_end_; ++p) {
     if (data_[p] == '<') {
@@ -174,7 +209,7 @@ bool Converter::LabelRepeatsTarget() const {
       label.push_back(data_[p]);
     }
   }
-  return Compared(label) == Compared(link_shown_);
+  return SameWhenCompared(label, link_shown_);
 }
 
 // The UTF-8 mode's end of a rendered link: the target in brackets after the label,

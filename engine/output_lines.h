@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,14 +20,18 @@ class OutputLines {
 
   // Appends one line made of `pad` spaces followed by `line`.
   void AppendPadded(std::size_t pad, std::string_view line) {
-    bytes_.append(pad, ' ');
-    bytes_.append(line);
-    ends_.push_back(bytes_.size());
-    bytes_.append(kLineEnd);
+    const std::size_t size = pad + line.size() + kLineEnd.size();
+    if (bytes_.size() - used_ < size) Grow(size);
+    char* const out = bytes_.data() + used_;
+    if (pad > 0) std::memset(out, ' ', pad);
+    if (!line.empty()) std::memcpy(out + pad, line.data(), line.size());
+    ends_.push_back(used_ + pad + line.size());
+    std::memcpy(out + pad + line.size(), kLineEnd.data(), kLineEnd.size());
+    used_ += size;
   }
 
   void Clear() {
-    bytes_.clear();
+    used_ = 0;
     ends_.clear();
   }
 
@@ -35,14 +41,20 @@ class OutputLines {
   // Line i without its line end.
   std::string_view operator[](std::size_t i) const {
     const std::size_t begin = i == 0 ? 0 : ends_[i - 1] + kLineEnd.size();
-    return std::string_view(bytes_).substr(begin, ends_[i] - begin);
+    return Bytes().substr(begin, ends_[i] - begin);
   }
 
   // Every line followed by its line end: the output file's bytes.
-  std::string_view Bytes() const { return bytes_; }
+  std::string_view Bytes() const { return {bytes_.data(), used_}; }
 
  private:
+  // Room for `size` more bytes, at least twice what there was.
+  void Grow(std::size_t size) { bytes_.resize(std::max(2 * bytes_.size(), used_ + size)); }
+
+  // The bytes are written into a buffer whose size is its room, bytes_[0..used_)
+  // the lines so far: a line costs two copies and no string append.
   std::string bytes_;
+  std::size_t used_ = 0;
   std::vector<std::size_t> ends_;  // where each line's text ends in bytes_
 };
 

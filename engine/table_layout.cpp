@@ -43,14 +43,16 @@ std::string_view Trimmed(std::string_view text) {
 
 Extent MeasureWords(std::string_view text) {
   Extent e;
+  const bool ascii = AsciiPrefix(text) == text.size();  // a column a byte
   std::size_t from = 0;
   while (from < text.size()) {
     std::size_t space = text.find(' ', from);
     if (space == std::string_view::npos) space = text.size();
-    e.min = std::max(e.min, DisplayColumns(text.substr(from, space - from)));
+    const std::string_view word = text.substr(from, space - from);
+    e.min = std::max(e.min, ascii ? word.size() : DisplayColumns(word));
     from = space + 1;
   }
-  e.max = DisplayColumns(text);
+  e.max = ascii ? text.size() : DisplayColumns(text);
   return e;
 }
 

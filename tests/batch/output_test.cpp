@@ -51,6 +51,28 @@ TEST(OutputFormat, EveryLineEndsWithCrLfAndNothingElse) {
   EXPECT_EQ(Bytes(LinesFrom({"", ""})), "\r\n\r\n");
 }
 
+// The lines are copied into a buffer with room to spare: none of the room, and
+// nothing of the lines before a Clear, is output.
+TEST(OutputFormat, LinesStayWholeAsTheBufferGrowsAndAfterClear) {
+  OutputLines out;
+  std::string expected;
+  std::string last;
+  for (std::size_t i = 0; i < 1000; ++i) {
+    last = std::string(i % 5, ' ') + std::string(i % 97, static_cast<char>('a' + i % 26));
+    out.AppendPadded(i % 5, std::string_view(last).substr(i % 5));
+    expected += last + "\r\n";
+  }
+  EXPECT_EQ(Bytes(out), expected);
+  ASSERT_EQ(out.size(), 1000u);
+  EXPECT_EQ(out[999], last);
+  out.Clear();
+  EXPECT_TRUE(out.empty());
+  EXPECT_EQ(Bytes(out), "");
+  out.Append("x");
+  EXPECT_EQ(Bytes(out), "x\r\n");
+  EXPECT_EQ(out[0], "x");
+}
+
 TEST(OutputFormat, NulBytesDoNotEndTheText) {
   using namespace std::string_literals;
   EXPECT_EQ(Bytes(LinesFrom({"one", "t\0o"s, "three"})), "one\r\nt\0o\r\nthree\r\n"s);
