@@ -138,6 +138,12 @@ bool OpensValue(const char* data, Pos from, Pos q) {
   return i >= from && data[i] == '=';
 }
 
+// The ">" bytes of a block (its `ends`) that stand before its first quote; all of
+// them when it has no quote, for which the first quote's mask is all ones.
+constexpr std::uint32_t EndsBeforeQuotes(std::uint32_t ends, std::uint32_t quotes) {
+  return ends & ((quotes & (~quotes + 1)) - 1);
+}
+
 // The first `c` from `from` on, before `size`; -1 when there is none. Most values
 // are short: their end is found in the first blocks without a call.
 Pos FindByte(const char* data, Pos from, Pos size, char c) {
@@ -417,17 +423,9 @@ Pos Converter::LineBreakInPre(Pos p) {
 }
 
 // The first ">" from `from` on; -1 when there is none. Most tags are short: their
-// end is found in the first word without a call.
+// end is found in the first block without a call.
 Pos Converter::FindTagEnd(Pos from) const {
-  const char* data = data_;
-  if (from + kWord <= size_) {
-    const std::uint64_t close = BytesEqual(LoadWord(data + from), '>');
-    if (close != 0) return from + static_cast<Pos>(FirstMarked(close));
-    from += kWord;
-  }
-  if (from >= size_) return -1;
-  const void* close = std::memchr(data + from, '>', static_cast<std::size_t>(size_ - from));
-  return close == nullptr ? -1 : static_cast<Pos>(static_cast<const char*>(close) - data);
+  return FindByte(data_, from, size_, '>');
 }
 
 // One pass over the tag, a block at a time: a quote that opens a value is skipped
@@ -447,9 +445,8 @@ Pos Converter::FindQuotedTagEnd(Pos from) const {
     Pos next = i + kBlock;
     for (;;) {
       const std::uint32_t quotes = doubles | singles;
-      // A ">" before the first quote left ends the tag; with no quote left, the
-      // first quote's mask is all ones.
-      const std::uint32_t end = ends & ((quotes & (~quotes + 1)) - 1);
+      // A ">" before the first quote left ends the tag.
+      const std::uint32_t end = EndsBeforeQuotes(ends, quotes);
       if (end != 0) return i + static_cast<Pos>(FirstBit(end));
       if (quotes == 0) break;
       const std::size_t q = FirstBit(quotes);
@@ -536,8 +533,8 @@ Pos Converter::CollectTextTag(Pos p) {
   constexpr Pos kBlock = static_cast<Pos>(kBlockBytes);
   if (p + 2 + kBlock <= size_) {
     const ByteBlock block(data + p + 2);
-    const std::uint32_t quotes = block.Equal('"') | block.Equal('\'');
-    const std::uint32_t ends = block.Equal('>') & ((quotes & (~quotes + 1)) - 1);
+    const std::uint32_t ends =
+        EndsBeforeQuotes(block.Equal('>'), block.Equal('"') | block.Equal('\''));
     tag_end = ends != 0 ? p + 2 + static_cast<Pos>(FirstBit(ends)) : FindQuotedTagEnd(p + 2);
   } else {
     tag_end = FindQuotedTagEnd(p + 2);

@@ -126,8 +126,10 @@ struct ElementRule {
   LayoutRole role = LayoutRole::kNone;
 };
 
-// Sorted by name. A name that is not here goes on to kTagRules, which in the UTF-8
-// mode also match whole element names only ("link" is not "li").
+// Sorted by name. A tag of an element here goes to this rule; the tag rules, which
+// in the UTF-8 mode match whole element names only ("link" is not "li"), serve
+// the other elements and give headings their marks. text_elements.h finds both by
+// one lookup.
 // clang-format off
 inline constexpr std::array<ElementRule, 48> kElementRules = {{
     {"address",    ElementAction::kEndLine},
