@@ -12,12 +12,7 @@ namespace {
 
 constexpr std::int64_t kLargest = 999999999999999;
 
-std::size_t SkipBlanks(std::string_view text, std::size_t at) {
-  while (at < text.size() && IsMarkupBlank(text[at])) ++at;
-  return at;
-}
-
-// What each byte is to the walk of AttributeValue, so that each step of it tests
+// What each byte is to the walk of NextAttribute, so that each step of it tests
 // one table entry.
 enum ByteClass : std::uint8_t {
   kBlank = 1,         // IsMarkupBlank
@@ -55,76 +50,56 @@ bool SameName(const char* text, std::string_view name) {
 
 }  // namespace
 
+// One table test a byte: links ask for their target once each, so this walk runs
+// for every link.
 bool NextAttribute(std::string_view text, std::size_t& at, TagAttribute& out, bool* closed) {
-  while (at < text.size() && (IsMarkupBlank(text[at]) || text[at] == '/')) ++at;
-  if (at >= text.size() || text[at] == '>') return false;
-  // The first byte belongs to the name even when it is "=".
-  const std::size_t name_start = at++;
-  while (at < text.size() && !EndsElementName(text[at]) && text[at] != '=') ++at;
-  out.name = text.substr(name_start, at - name_start);
-  out.value = {};
-  const std::size_t after_name = SkipBlanks(text, at);
-  if (after_name >= text.size() || text[after_name] != '=') return true;
-  at = SkipBlanks(text, after_name + 1);
-  if (at >= text.size()) return true;
-  const char quote = text[at];
-  if (quote == '"' || quote == '\'') {
-    const std::size_t close = text.find(quote, at + 1);
-    const std::size_t end = close == std::string_view::npos ? text.size() : close;
-    if (close == std::string_view::npos && closed != nullptr) *closed = false;
-    out.value = text.substr(at + 1, end - at - 1);
-    at = close == std::string_view::npos ? text.size() : close + 1;
-    return true;
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  const char* p = begin + std::min(at, text.size());
+  while (p < end && Is(*p, kBeforeName)) ++p;
+  if (p == end || *p == '>') {
+    at = static_cast<std::size_t>(p - begin);
+    return false;
   }
-  const std::size_t value_start = at;
-  while (at < text.size() && !IsMarkupBlank(text[at]) && text[at] != '>') ++at;
-  out.value = text.substr(value_start, at - value_start);
-  return true;
-}
-
-// NextAttribute's walk, over pointers and with the name compared as soon as it
-// ends: links ask for their target once each, so this runs for every link.
-std::string_view AttributeValue(std::string_view text, std::string_view name, bool& found) {
-  const char* p = text.data();
-  const char* const end = p + text.size();
-  while (p < end && !EndsElementName(*p)) ++p;
-  found = false;
-  for (;;) {
-    while (p < end && Is(*p, kBeforeName)) ++p;
-    if (p == end || *p == '>') return {};
-    // The first byte belongs to the name even when it is "=".
-    const char* const name_start = p++;
-    while (p < end && !Is(*p, kEndsName)) ++p;
-    const bool match =
-        static_cast<std::size_t>(p - name_start) == name.size() && SameName(name_start, name);
-    const char* after_name = p;
-    while (after_name < end && Is(*after_name, kBlank)) ++after_name;
-    if (after_name == end || *after_name != '=') {
-      if (match) {
-        found = true;
-        return {};
-      }
-      continue;
-    }
+  // The first byte belongs to the name even when it is "=".
+  const char* const name_start = p++;
+  while (p < end && !Is(*p, kEndsName)) ++p;
+  out.name = {name_start, static_cast<std::size_t>(p - name_start)};
+  out.value = {};
+  const char* after_name = p;
+  while (after_name < end && Is(*after_name, kBlank)) ++after_name;
+  if (after_name < end && *after_name == '=') {
     p = after_name + 1;
     while (p < end && Is(*p, kBlank)) ++p;
-    std::string_view value;
     if (p < end && (*p == '"' || *p == '\'')) {
       const char* close =
           static_cast<const char*>(std::memchr(p + 1, *p, static_cast<std::size_t>(end - p - 1)));
-      if (close == nullptr) close = end;
-      value = {p + 1, static_cast<std::size_t>(close - p - 1)};
-      p = close == end ? end : close + 1;
-    } else {
+      if (close == nullptr && closed != nullptr) *closed = false;
+      const char* const value_end = close == nullptr ? end : close;
+      out.value = {p + 1, static_cast<std::size_t>(value_end - p - 1)};
+      p = close == nullptr ? end : close + 1;
+    } else if (p < end) {
       const char* const value_start = p;
       while (p < end && !Is(*p, kEndsUnquoted)) ++p;
-      value = {value_start, static_cast<std::size_t>(p - value_start)};
-    }
-    if (match) {
-      found = true;
-      return value;
+      out.value = {value_start, static_cast<std::size_t>(p - value_start)};
     }
   }
+  at = static_cast<std::size_t>(p - begin);
+  return true;
+}
+
+std::string_view AttributeValue(std::string_view text, std::string_view name, bool& found) {
+  std::size_t at = 0;
+  while (at < text.size() && !EndsElementName(text[at])) ++at;
+  TagAttribute attribute;
+  while (NextAttribute(text, at, attribute)) {
+    if (attribute.name.size() == name.size() && SameName(attribute.name.data(), name)) {
+      found = true;
+      return attribute.value;
+    }
+  }
+  found = false;
+  return {};
 }
 
 std::optional<std::string_view> AttributeValue(std::string_view tag_text, std::string_view name) {
