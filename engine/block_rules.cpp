@@ -11,6 +11,7 @@
 #include "engine/converter.h"
 #include "engine/list_markers.h"
 #include "engine/tag_attributes.h"
+#include "engine/text_elements.h"
 
 namespace plaindoc {
 
@@ -34,9 +35,9 @@ bool NameAt(const char* data, Pos at, Pos size, std::string_view name) {
 
 }  // namespace
 
-Pos Converter::ApplyLayoutRule(LayoutRole role, bool closing, std::string_view RawTagText,
-                               std::uint64_t head, Pos TagEnd) {
-  switch (role) {
+Pos Converter::ApplyLayoutRule(const TextElement& element, bool closing,
+                               std::string_view RawTagText, std::uint64_t head, Pos TagEnd) {
+  switch (kElementRules[element.element].role) {
     case LayoutRole::kNone:
       break;
     case LayoutRole::kParagraph:
@@ -50,7 +51,7 @@ Pos Converter::ApplyLayoutRule(LayoutRole role, bool closing, std::string_view R
       RuleRule();
       break;
     case LayoutRole::kHeading:
-      return HeadingRule(closing, RawTagText, head, TagEnd);
+      return HeadingRule(element, closing, RawTagText, head, TagEnd);
     case LayoutRole::kPre:
       PreRule(closing, TagEnd);
       break;
@@ -121,14 +122,10 @@ void Converter::RuleRule() {
 }
 
 // The heading marks are the tag rules' own.
-Pos Converter::HeadingRule(bool closing, std::string_view RawTagText, std::uint64_t head,
-                           Pos TagEnd) {
+Pos Converter::HeadingRule(const TextElement& element, bool closing, std::string_view RawTagText,
+                           std::uint64_t head, Pos TagEnd) {
   if (!closing) ParagraphRule();
-  std::array<char, kWordBytes> lowered;
-  StoreWord(lowered.data(), head);
-  const std::size_t size = std::min(RawTagText.size(), kWordBytes);
-  const Pos end = ApplyTagRulesFor<TextMode::kUtf8>(head, {lowered.data(), size},
-                                                    RawTagText.substr(0, size), TagEnd);
+  const Pos end = ApplyElementTagRule(element, RawTagText, head, TagEnd);
   if (closing) ParagraphRule();
   return end;
 }

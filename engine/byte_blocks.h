@@ -8,7 +8,7 @@
 
 #include "engine/byte_words.h"
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && defined(__x86_64__)
 #include <emmintrin.h>
 #endif
 
@@ -29,7 +29,7 @@ inline std::uint32_t EqualBitsOfWords(const char* at, char c) {
          MarkedBits(BytesEqual(LoadWord(at + kWordBytes), c)) << kWordBytes;
 }
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && defined(__x86_64__)
 class ByteBlock {
  public:
   // The kBlockBytes bytes at `at`, which need no alignment.
@@ -41,6 +41,9 @@ class ByteBlock {
     return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block_, _mm_set1_epi8(c))));
   }
 
+  // The block's first kWordBytes bytes, as LoadWord gives them.
+  std::uint64_t FirstWord() const { return static_cast<std::uint64_t>(_mm_cvtsi128_si64(block_)); }
+
  private:
   __m128i block_;
 };
@@ -49,6 +52,7 @@ class ByteBlock {
  public:
   explicit ByteBlock(const char* at) : at_(at) {}
   std::uint32_t Equal(char c) const { return EqualBitsOfWords(at_, c); }
+  std::uint64_t FirstWord() const { return LoadWord(at_); }
 
  private:
   const char* at_;

@@ -112,9 +112,6 @@ class Converter {
   Pos CollectTagIn(Pos p);
   Pos CollectTextTag(Pos p);
   Pos FindTagEnd(Pos from) const;
-  // FindTagEnd of the UTF-8 mode: a ">" inside a quoted attribute value does not
-  // end the tag.
-  Pos FindQuotedTagEnd(Pos from) const;
   Pos LineBreakInPre(Pos p);
   void WrapCurrentLine();
   void WrapCurrentLineInColumns();
@@ -152,17 +149,21 @@ class Converter {
   Pos ApplyLongNamedElementRules(std::string_view RawTagText, std::uint64_t head, Pos TagEnd);
   Pos ApplyRulesOf(const TextElement& element, std::string_view RawTagText, std::uint64_t head,
                    Pos TagEnd);
+  // The tag rule of the element's start or end tag, as `head` tells which.
+  Pos ApplyElementTagRule(const TextElement& element, std::string_view RawTagText,
+                          std::uint64_t head, Pos TagEnd);
   void EndBlock();
   Pos CommentEnd(Pos p) const;
   Pos RawTextEnd(std::string_view name, Pos from) const;
 
-  // Block layout (the UTF-8 mode). `role` is the element's; `head` as above.
-  Pos ApplyLayoutRule(LayoutRole role, bool closing, std::string_view RawTagText,
+  // Block layout (the UTF-8 mode), by the role of the element's rule; `head` as above.
+  Pos ApplyLayoutRule(const TextElement& element, bool closing, std::string_view RawTagText,
                       std::uint64_t head, Pos TagEnd);
   void ParagraphRule();
   void LineBreakRule();
   void RuleRule();
-  Pos HeadingRule(bool closing, std::string_view RawTagText, std::uint64_t head, Pos TagEnd);
+  Pos HeadingRule(const TextElement& element, bool closing, std::string_view RawTagText,
+                  std::uint64_t head, Pos TagEnd);
   void PreRule(bool closing, Pos TagEnd);
   void ListRule(bool closing, std::string_view RawTagText, Pos TagEnd);
   void ListItemRule(bool closing, std::string_view RawTagText);

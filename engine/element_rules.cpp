@@ -61,14 +61,19 @@ const TextElement* FindLongElement(std::string_view text, std::size_t from) {
         EndBlock();
         break;
       case ElementAction::kLayout:
-        return ApplyLayoutRule(rule.role, closing, RawTagText, head, TagEnd);
+        return ApplyLayoutRule(element, closing, RawTagText, head, TagEnd);
       case ElementAction::kSkipContent:
         if (!closing) return RawTextEnd(rule.name, TagEnd + 1);
         break;
     }
     return TagEnd;
   }
-  const std::uint8_t row = closing ? element.end_tag : element.start_tag;
+  return ApplyElementTagRule(element, RawTagText, head, TagEnd);
+}
+
+Pos Converter::ApplyElementTagRule(const TextElement& element, std::string_view RawTagText,
+                                   std::uint64_t head, Pos TagEnd) {
+  const std::uint8_t row = (head & 0xFF) == '/' ? element.end_tag : element.start_tag;
   if (row == kNoRow) return TagEnd;
   // The tag rule sees the tag's first bytes, lowered, as when rules are tried in turn.
   std::array<char, kWordBytes> lowered;

@@ -157,6 +157,75 @@ Pos FindByte(const char* data, Pos from, Pos size, char c) {
   return at == nullptr ? -1 : static_cast<Pos>(static_cast<const char*>(at) - data);
 }
 
+// QuotedTagEnd's search from `i` on, where no whole block is left.
+Pos QuotedTagEndInTail(const char* data, Pos from, Pos i, Pos size) {
+  for (; i < size; ++i) {
+    if (data[i] == '>') return i;
+    if (data[i] != '"' && data[i] != '\'') continue;
+    if (!OpensValue(data, from, i)) continue;
+    const Pos close = FindByte(data, i + 1, size, data[i]);
+    if (close < 0) return FindByte(data, i + 1, size, '>');
+    i = close;
+  }
+  return -1;
+}
+
+// What a tag's end is found by in a block of its bytes: its quotes of both kinds
+// and its ">" bytes.
+struct TagMarks {
+  std::uint32_t doubles;
+  std::uint32_t singles;
+  std::uint32_t ends;
+
+  explicit TagMarks(const ByteBlock& block)
+      : doubles(block.Equal('"')), singles(block.Equal('\'')), ends(block.Equal('>')) {}
+};
+
+// The ">" that ends the tag whose text starts at `from`, where a ">" inside a
+// quoted attribute value does not end it; -1 when there is none. One pass, a block
+// at a time from `first`, the marks of the block at `from`: a quote that opens a
+// value is skipped to its partner, within the block's masks while the partner is
+// in the block. A value that is never closed leaves the first ">" after its quote
+// as the end, so that one stray quote cannot swallow the rest of the file.
+Pos QuotedTagEnd(const char* data, Pos from, Pos size, TagMarks first) {
+  constexpr Pos kBlock = static_cast<Pos>(kBlockBytes);
+  Pos i = from;
+  TagMarks marks = first;
+  for (;;) {
+    Pos next = i + kBlock;
+    for (;;) {
+      const std::uint32_t quotes = marks.doubles | marks.singles;
+      // A ">" before the first quote left ends the tag.
+      const std::uint32_t end = EndsBeforeQuotes(marks.ends, quotes);
+      if (end != 0) return i + static_cast<Pos>(FirstBit(end));
+      if (quotes == 0) break;
+      const std::size_t q = FirstBit(quotes);
+      const std::uint32_t through_q = (std::uint32_t{2} << q) - 1;
+      if (!OpensValue(data, from, i + static_cast<Pos>(q))) {
+        marks.doubles &= ~through_q;
+        marks.singles &= ~through_q;
+        continue;
+      }
+      const std::uint32_t partners =
+          ((marks.doubles & through_q) != 0 ? marks.doubles : marks.singles) & ~through_q;
+      if (partners == 0) {
+        // The value goes on past the block.
+        const Pos close = FindByte(data, i + kBlock, size, data[i + static_cast<Pos>(q)]);
+        if (close < 0) return FindByte(data, i + static_cast<Pos>(q) + 1, size, '>');
+        next = close + 1;
+        break;
+      }
+      const std::uint32_t through_partner = (std::uint32_t{2} << FirstBit(partners)) - 1;
+      marks.doubles &= ~through_partner;
+      marks.singles &= ~through_partner;
+      marks.ends &= ~through_partner;
+    }
+    i = next;
+    if (i + kBlock > size) return QuotedTagEndInTail(data, from, i, size);
+    marks = TagMarks(ByteBlock(data + i));
+  }
+}
+
 }  // namespace
 
 // The buffer is not cleared: only the bytes below a file's size are ever read.
@@ -428,60 +497,6 @@ Pos Converter::FindTagEnd(Pos from) const {
   return FindByte(data_, from, size_, '>');
 }
 
-// One pass over the tag, a block at a time: a quote that opens a value is skipped
-// to its partner, within the block's masks while the partner is in the block. A
-// value that is never closed leaves the first ">" after its quote as the end, so
-// that one stray quote cannot swallow the rest of the file.
-Pos Converter::FindQuotedTagEnd(Pos from) const {
-  constexpr Pos kBlock = static_cast<Pos>(kBlockBytes);
-  const char* data = data_;
-  const Pos size = size_;
-  Pos i = from;
-  while (i + kBlock <= size) {
-    const ByteBlock block(data + i);
-    std::uint32_t doubles = block.Equal('"');
-    std::uint32_t singles = block.Equal('\'');
-    std::uint32_t ends = block.Equal('>');
-    Pos next = i + kBlock;
-    for (;;) {
-      const std::uint32_t quotes = doubles | singles;
-      // A ">" before the first quote left ends the tag.
-      const std::uint32_t end = EndsBeforeQuotes(ends, quotes);
-      if (end != 0) return i + static_cast<Pos>(FirstBit(end));
-      if (quotes == 0) break;
-      const std::size_t q = FirstBit(quotes);
-      const std::uint32_t through_q = (std::uint32_t{2} << q) - 1;
-      if (!OpensValue(data, from, i + static_cast<Pos>(q))) {
-        doubles &= ~through_q;
-        singles &= ~through_q;
-        continue;
-      }
-      const std::uint32_t partners = ((doubles & through_q) != 0 ? doubles : singles) & ~through_q;
-      if (partners == 0) {
-        // The value goes on past the block.
-        const Pos close = FindByte(data, i + kBlock, size, data[i + static_cast<Pos>(q)]);
-        if (close < 0) return FindTagEnd(i + static_cast<Pos>(q) + 1);
-        next = close + 1;
-        break;
-      }
-      const std::uint32_t through_partner = (std::uint32_t{2} << FirstBit(partners)) - 1;
-      doubles &= ~through_partner;
-      singles &= ~through_partner;
-      ends &= ~through_partner;
-    }
-    i = next;
-  }
-  for (; i < size; ++i) {
-    if (data[i] == '>') return i;
-    if (data[i] != '"' && data[i] != '\'') continue;
-    if (!OpensValue(data, from, i)) continue;
-    const Pos close = FindByte(data, i + 1, size, data[i]);
-    if (close < 0) return FindTagEnd(i + 1);
-    i = close;
-  }
-  return -1;
-}
-
 Pos Converter::CollectTag(Pos p) {
   return InTextMode() ? CollectTextTag(p) : CollectTagIn(p);
 }
@@ -528,23 +543,29 @@ Pos Converter::CollectTextTag(Pos p) {
     const Pos other = MarkupOtherThanTag(p);
     if (other >= 0) return other;
   }
-  // Most tags end in their first block, before any quote.
+  // Most tags end in their first block, before any quote. The block starts with
+  // the tag's text, whose first byte is neither a quote nor a ">"; its first word
+  // holds the name.
+  const Pos from = p + 1;
+  const bool whole_block = from + static_cast<Pos>(kBlockBytes) <= size_;
   Pos tag_end = -1;
-  constexpr Pos kBlock = static_cast<Pos>(kBlockBytes);
-  if (p + 2 + kBlock <= size_) {
-    const ByteBlock block(data + p + 2);
-    const std::uint32_t ends =
-        EndsBeforeQuotes(block.Equal('>'), block.Equal('"') | block.Equal('\''));
-    tag_end = ends != 0 ? p + 2 + static_cast<Pos>(FirstBit(ends)) : FindQuotedTagEnd(p + 2);
+  std::uint64_t first_word = 0;
+  if (whole_block) {
+    const ByteBlock block(data + from);
+    const TagMarks marks(block);
+    const std::uint32_t ends = EndsBeforeQuotes(marks.ends, marks.doubles | marks.singles);
+    tag_end = ends != 0 ? from + static_cast<Pos>(FirstBit(ends))
+                        : QuotedTagEnd(data, from, size_, marks);
+    first_word = block.FirstWord();
   } else {
-    tag_end = FindQuotedTagEnd(p + 2);
+    tag_end = QuotedTagEndInTail(data, from, from, size_);
   }
   // No ">" before the end of the data: the tag is dropped.
   if (tag_end < 0) return size_ - 1;
 
-  const std::string_view raw(data + p + 1, static_cast<std::size_t>(tag_end - p - 1));
-  const std::uint64_t word = LowerAsciiWord(
-      p + 1 + kWord <= size_ ? KeepBytes(LoadWord(data + p + 1), raw.size()) : PackBytes(raw));
+  const std::string_view raw(data + from, static_cast<std::size_t>(tag_end - from));
+  const std::uint64_t word =
+      LowerAsciiWord(whole_block ? KeepBytes(first_word, raw.size()) : PackBytes(raw));
   if ((word & 0xFF) == 'a' && IsMarkupBlank(static_cast<char>(word >> 8))) {
     return RenderTextLink(raw, tag_end);
   }
