@@ -64,4 +64,9 @@ constexpr std::size_t FirstBit(std::uint32_t bits) {
   return static_cast<std::size_t>(std::countr_zero(bits));
 }
 
+// The index of the last byte that a mask of Equal marks, which must mark one.
+constexpr std::size_t LastBit(std::uint32_t bits) {
+  return static_cast<std::size_t>(31 - std::countl_zero(bits));
+}
+
 }  // namespace plaindoc

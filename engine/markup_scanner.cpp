@@ -176,53 +176,101 @@ struct TagMarks {
   std::uint32_t doubles;
   std::uint32_t singles;
   std::uint32_t ends;
+  std::uint32_t equals;
 
   explicit TagMarks(const ByteBlock& block)
-      : doubles(block.Equal('"')), singles(block.Equal('\'')), ends(block.Equal('>')) {}
+      : doubles(block.Equal('"')),
+        singles(block.Equal('\'')),
+        ends(block.Equal('>')),
+        equals(block.Equal('=')) {}
 };
+
+// Bit i set where an odd number of bits 0..i of `quotes` are set: from each
+// opening quote up to, not with, its partner, when the quotes pair in order.
+constexpr std::uint32_t InsideQuotes(std::uint32_t quotes) {
+  quotes ^= quotes << 1;
+  quotes ^= quotes << 2;
+  quotes ^= quotes << 4;
+  quotes ^= quotes << 8;
+  return quotes;
+}
+
+// What a block of a tag's bytes tells of the tag's end: where it is, -1 for
+// nowhere, or kNextBlock when the search goes on at `next`.
+constexpr Pos kNextBlock = -2;
+
+// Whether the block's quotes are of one kind and each value's opening quote
+// stands right after its "=", as in most tags: then they pair in order.
+bool PairsInOrder(const TagMarks& marks, std::uint32_t inside) {
+  const std::uint32_t quotes = marks.doubles | marks.singles;
+  return (marks.doubles == 0 || marks.singles == 0) &&
+         (quotes & inside & ~(marks.equals << 1)) == 0;
+}
+
+// The block's quotes paired in order: the values are told apart at once.
+Pos EndAmongPairedQuotes(const char* data, Pos i, Pos size, const TagMarks& marks,
+                         std::uint32_t inside, Pos& next) {
+  const std::uint32_t end = marks.ends & ~inside;
+  if (end != 0) return i + static_cast<Pos>(FirstBit(end));
+  if (((inside >> (kBlockBytes - 1)) & 1) == 0) return kNextBlock;
+  // The last value goes on past the block.
+  const Pos q = i + static_cast<Pos>(LastBit(marks.doubles | marks.singles));
+  const Pos close = FindByte(data, i + static_cast<Pos>(kBlockBytes), size, data[q]);
+  if (close < 0) return FindByte(data, q + 1, size, '>');
+  next = close + 1;
+  return kNextBlock;
+}
+
+// Any other block: its quotes taken in turn. A quote that opens a value is
+// skipped to its partner, within the block's masks while the partner is in it.
+[[gnu::noinline]] Pos EndAmongQuotesInTurn(const char* data, Pos from, Pos i, Pos size,
+                                           TagMarks marks, Pos& next) {
+  for (;;) {
+    const std::uint32_t quotes = marks.doubles | marks.singles;
+    // A ">" before the first quote left ends the tag.
+    const std::uint32_t end = EndsBeforeQuotes(marks.ends, quotes);
+    if (end != 0) return i + static_cast<Pos>(FirstBit(end));
+    if (quotes == 0) return kNextBlock;
+    const std::size_t q = FirstBit(quotes);
+    const std::uint32_t through_q = (std::uint32_t{2} << q) - 1;
+    if (!OpensValue(data, from, i + static_cast<Pos>(q))) {
+      marks.doubles &= ~through_q;
+      marks.singles &= ~through_q;
+      continue;
+    }
+    const std::uint32_t partners =
+        ((marks.doubles & through_q) != 0 ? marks.doubles : marks.singles) & ~through_q;
+    if (partners == 0) {
+      // The value goes on past the block.
+      const Pos close =
+          FindByte(data, i + static_cast<Pos>(kBlockBytes), size, data[i + static_cast<Pos>(q)]);
+      if (close < 0) return FindByte(data, i + static_cast<Pos>(q) + 1, size, '>');
+      next = close + 1;
+      return kNextBlock;
+    }
+    const std::uint32_t through_partner = (std::uint32_t{2} << FirstBit(partners)) - 1;
+    marks.doubles &= ~through_partner;
+    marks.singles &= ~through_partner;
+    marks.ends &= ~through_partner;
+  }
+}
 
 // The ">" that ends the tag whose text starts at `from`, where a ">" inside a
 // quoted attribute value does not end it; -1 when there is none. One pass, a block
-// at a time from `first`, the marks of the block at `from`: a quote that opens a
-// value is skipped to its partner, within the block's masks while the partner is
-// in the block. A value that is never closed leaves the first ">" after its quote
-// as the end, so that one stray quote cannot swallow the rest of the file.
-Pos QuotedTagEnd(const char* data, Pos from, Pos size, TagMarks first) {
+// at a time from `marks`, those of the block at `from`. A value that is never
+// closed leaves the first ">" after its quote as the end, so that one stray quote
+// cannot swallow the rest of the file.
+Pos QuotedTagEnd(const char* data, Pos from, Pos size, TagMarks marks) {
   constexpr Pos kBlock = static_cast<Pos>(kBlockBytes);
-  Pos i = from;
-  TagMarks marks = first;
-  for (;;) {
+  for (Pos i = from;; marks = TagMarks(ByteBlock(data + i))) {
     Pos next = i + kBlock;
-    for (;;) {
-      const std::uint32_t quotes = marks.doubles | marks.singles;
-      // A ">" before the first quote left ends the tag.
-      const std::uint32_t end = EndsBeforeQuotes(marks.ends, quotes);
-      if (end != 0) return i + static_cast<Pos>(FirstBit(end));
-      if (quotes == 0) break;
-      const std::size_t q = FirstBit(quotes);
-      const std::uint32_t through_q = (std::uint32_t{2} << q) - 1;
-      if (!OpensValue(data, from, i + static_cast<Pos>(q))) {
-        marks.doubles &= ~through_q;
-        marks.singles &= ~through_q;
-        continue;
-      }
-      const std::uint32_t partners =
-          ((marks.doubles & through_q) != 0 ? marks.doubles : marks.singles) & ~through_q;
-      if (partners == 0) {
-        // The value goes on past the block.
-        const Pos close = FindByte(data, i + kBlock, size, data[i + static_cast<Pos>(q)]);
-        if (close < 0) return FindByte(data, i + static_cast<Pos>(q) + 1, size, '>');
-        next = close + 1;
-        break;
-      }
-      const std::uint32_t through_partner = (std::uint32_t{2} << FirstBit(partners)) - 1;
-      marks.doubles &= ~through_partner;
-      marks.singles &= ~through_partner;
-      marks.ends &= ~through_partner;
-    }
+    const std::uint32_t inside = InsideQuotes(marks.doubles | marks.singles);
+    const Pos end = PairsInOrder(marks, inside)
+                        ? EndAmongPairedQuotes(data, i, size, marks, inside, next)
+                        : EndAmongQuotesInTurn(data, from, i, size, marks, next);
+    if (end != kNextBlock) return end;
     i = next;
     if (i + kBlock > size) return QuotedTagEndInTail(data, from, i, size);
-    marks = TagMarks(ByteBlock(data + i));
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <iconv.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,46 @@ TEST(BrowserReading, TellsMarkupFromText) {
       {"a < after a letter belongs to the tag name", "<a href=\"http://x/\">a<b</a>c", {"ac"}},
   };
   ExpectTextConversions(cases);
+}
+
+// The tag's end as HTML's tokenizer finds it, a byte at a time: a quote that
+// follows an "=" (blanks aside) opens a value that runs to the next quote of its
+// kind; one never closed leaves the first ">" after it. -1 for none.
+std::size_t TagEndByteByByte(std::string_view html, std::size_t from) {
+  for (std::size_t i = from; i < html.size(); ++i) {
+    if (html[i] == '>') return i;
+    if (html[i] != '"' && html[i] != '\'') continue;
+    std::size_t before = i;
+    while (before > from && html[before - 1] == ' ') --before;
+    if (before == from || html[before - 1] != '=') continue;
+    const std::size_t close = html.find(html[i], i + 1);
+    if (close == std::string_view::npos) return html.find('>', i + 1);
+    i = close;
+  }
+  return std::string_view::npos;
+}
+
+// Tags of random quotes, "=", blanks and ">" put every quote and value at every
+// offset of the blocks that the scanner reads a tag in.
+TEST(BrowserReading, FindsTagEndsAsAByteWalkDoes) {
+  std::mt19937 random(19);
+  constexpr std::string_view kBytes = "\"\"''==>  xy";
+  for (int n = 0; n < 4000; ++n) {
+    std::string html = "a<x ";
+    const std::size_t length = random() % 70;
+    for (std::size_t i = 0; i < length; ++i) html += kBytes[random() % kBytes.size()];
+    html += ">b";
+    const std::size_t end = TagEndByteByByte(html, 2);
+    // The rest of the tag, if any, is text: a line of its own.
+    std::string expected = "a";
+    if (end != std::string::npos) expected += html.substr(end + 1);
+    std::string collapsed;
+    for (const char c : expected) {
+      if (c != ' ' || (!collapsed.empty() && collapsed.back() != ' ')) collapsed += c;
+    }
+    while (!collapsed.empty() && collapsed.back() == ' ') collapsed.pop_back();
+    EXPECT_TRUE(SameLines(ConvertText(html, 200), {collapsed})) << Visible(html);
+  }
 }
 
 TEST(BrowserReading, ReadsReferencesAsHtmlDoes) {
