@@ -27,9 +27,9 @@ std::string_view TrimBlanks(std::string_view text) {
 // A word wider than the width left takes as much of the margin as it needs
 // rather than be cut, as long as it fits the line. A word that may go on past
 // the end of an incomplete text is waited for: the whole fit says so.
-ColumnFit Converter::FitText(std::string_view text, std::size_t& width, bool complete) {
+ColumnFit Converter::FitText(std::string_view text, std::size_t& width, std::size_t length,
+                             bool complete) {
   const ColumnFit fit = FitColumns(text, width);
-  const std::size_t length = static_cast<std::size_t>(host_.LineLength());
   if (fit.whole || width >= length ||
       text.substr(0, fit.bytes).find(' ') != std::string_view::npos) {
     return fit;
@@ -46,15 +46,17 @@ void Converter::WantBlank() {
   if (!InTable()) layout_.blank_wanted = true;
 }
 
+// FlushCurrentLine, its test made here without a call: most blocks end with their
+// text written already.
 void Converter::EndText() {
-  FlushCurrentLine();
+  if (!state_.CurrentLine.empty()) WriteWholeCurrentLine();
   if (InTable()) layout_.text_open = false;
   state_.LastWasSpace = true;
 }
 
 // Blank lines: one between blocks, never two, none first; a preformatted block
 // keeps its own, except right after the blank line that sets it apart.
-void Converter::EmitLine(std::size_t pad, std::string_view line, bool as_is, std::size_t width) {
+void Converter::EmitLine(std::size_t pad, std::string_view line, bool as_is, std::size_t margin) {
   LayoutState& layout = layout_;
   const bool kept = as_is || state_.InPre;  // a line of a table or a preformatted block
   if (!kept) line = TrimBlanks(line);
@@ -71,10 +73,8 @@ void Converter::EmitLine(std::size_t pad, std::string_view line, bool as_is, std
     return;
   }
   layout.last_blank = layout.separator_last = false;
-  if (width == 0) width = TextWidth();
-  const std::size_t columns = static_cast<std::size_t>(host_.LineLength()) - width;
-  if (layout.markers.empty()) return output_lines_.AppendPadded(columns + pad, line);
-  BuildLead(lead_, columns);
+  if (layout.markers.empty()) return output_lines_.AppendPadded(margin + pad, line);
+  BuildLead(lead_, margin);
   lead_.append(pad, ' ');
   lead_ += line;
   output_lines_.Append(lead_);

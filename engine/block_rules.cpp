@@ -115,8 +115,9 @@ void Converter::RuleRule() {
   EndText();
   if (InTable()) return AddCellBlock(CellBlock::Of(CellBlock::Kind::kRule));
   WantBlank();
-  rule_.assign(TextWidth(), '-');
-  EmitLine(0, rule_);
+  const auto length = static_cast<std::size_t>(host_.LineLength());
+  rule_.assign(TextWidthOf(length), '-');
+  EmitLine(0, rule_, false, length - rule_.size());
   WantBlank();
 }
 

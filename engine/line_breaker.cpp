@@ -16,9 +16,7 @@ std::string_view Converter::WriteThisLine(std::string_view text) {
       layout_.text_open = false;
       return {};
     }
-    std::size_t width = TextWidth();
-    const ColumnFit fit = FitText(text, width, true);
-    return WriteFittedLine(text, fit, width);
+    return WriteFlowLine(text, true);
   }
   const std::size_t length = static_cast<std::size_t>(host_.LineLength());
   // A byte is a column.
@@ -28,22 +26,41 @@ std::string_view Converter::WriteThisLine(std::string_view text) {
 }
 
 // Only the text that fits is looked at, even if the next character is a space. A
-// word wider than a line is cut where the fit ends: in the UTF-8 mode between
-// grapheme clusters, never inside one. The UTF-8 mode's lines go to the block
-// layout, which gives them their margin.
+// word wider than a line is cut where the fit ends.
 std::string_view Converter::WriteFittedLine(std::string_view text, const ColumnFit& fit,
                                             std::size_t length) {
   const LineCut cut = CutAtFit(text, fit);
   std::size_t columns = fit.columns;
-  if (!fit.whole && cut.line.size() < fit.bytes) {  // broken at a space
-    columns = InTextMode() && centre_lines_ ? DisplayColumns(cut.line) : cut.line.size();
-  }
+  if (!fit.whole && cut.line.size() < fit.bytes) columns = cut.line.size();  // broken at a space
   const std::size_t pad = centre_lines_ && columns < length ? (length - columns) / 2 : 0;
-  if (InTextMode()) {
-    EmitLine(pad, cut.line, false, length);
-  } else {
-    output_lines_.AppendPadded(pad, cut.line);
+  output_lines_.AppendPadded(pad, cut.line);
+  return cut.rest;
+}
+
+// As WriteFittedLine, in display columns: a word wider than the line is cut between
+// grapheme clusters, never inside one. The line goes to the block layout, which
+// gives it its margin. The line length is asked once for the line.
+std::string_view Converter::WriteFlowLine(std::string_view text, bool complete) {
+  const auto length = static_cast<std::size_t>(host_.LineLength());
+  std::size_t width = TextWidthOf(length);
+  // No character is wider than its bytes: text no longer than the width fits,
+  // and needs measuring only to be centred.
+  if (text.size() <= width) {
+    if (!complete) return text;
+    if (!centre_lines_) {
+      EmitLine(0, text, false, length - width);
+      return {};
+    }
   }
+  const ColumnFit fit = FitText(text, width, length, complete);
+  if (fit.whole && !complete) return text;
+  const LineCut cut = CutAtFit(text, fit);
+  std::size_t columns = fit.columns;
+  if (!fit.whole && cut.line.size() < fit.bytes) {  // broken at a space
+    columns = centre_lines_ ? DisplayColumns(cut.line) : cut.line.size();
+  }
+  const std::size_t pad = centre_lines_ && columns < width ? (width - columns) / 2 : 0;
+  EmitLine(pad, cut.line, false, length - width);
   return cut.rest;
 }
 
