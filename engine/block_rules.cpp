@@ -168,7 +168,9 @@ void Converter::ListItemRule(bool closing, std::string_view RawTagText) {
   if (closing) return CloseFrame(Kind::kItem, {Kind::kList});
   EndText();
   if (TopIs(Kind::kItem)) PopFrame();
-  std::string marker;
+  std::int64_t number = 0;
+  char style = kBullets;
+  std::size_t depth = 1;
   std::uint32_t least = kListIndent;
   if (TopIs(Kind::kList)) {
     Frame& list = layout_.frames.back();
@@ -177,15 +179,17 @@ void Converter::ListItemRule(bool closing, std::string_view RawTagText) {
       if (value) list.next = *value;
       least = kNumberColumns;
     }
-    marker = ListMarker(list.next, list.style, list.depth);
+    number = list.next;
+    style = list.style;
+    depth = list.depth;
     list.next += list.step;
-  } else {
-    marker = ListMarker(0, kBullets, 1);
   }
-  // Opened in place: items are many, and a frame is large.
-  Frame& item = OpenFrame(
-      Kind::kItem, std::max<std::uint32_t>(least, static_cast<std::uint32_t>(marker.size()) + 1));
-  item.marker = std::move(marker);
+  // Opened in place, its marker written into it: items are many, and a frame is
+  // large. Its indent follows from the marker, and its margin from its indent.
+  Frame& item = OpenFrame(Kind::kItem, 0);
+  ListMarker(number, style, depth, item.marker);
+  item.indent = std::max<std::uint32_t>(least, static_cast<std::uint32_t>(item.marker.size()) + 1);
+  SettleTopFrame();
   item.marker_shown = false;
   layout_.markers.push_back(layout_.frames.size() - 1);
   state_.LastWasSpace = true;
