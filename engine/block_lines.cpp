@@ -113,7 +113,7 @@ void Converter::EndPreLine() {
   if (InTable()) {
     // The whole line is in its cell's block by now, however it arrived.
     AddCellText(state_.CurrentLine, CellBlock::Kind::kLine);
-    if (!layout_.text_open) AddCellBlock(CellBlock::Of(CellBlock::Kind::kLine));
+    if (!layout_.text_open) AddCellBlock(CellBlock::Kind::kLine);
     layout_.text_open = false;
     state_.CurrentLine.clear();
     return;
@@ -134,14 +134,17 @@ std::vector<CellBlock>& Converter::CellBlocks() {
 
 // A new block takes the margin of the blocks open inside the cell, and the markers
 // that wait for text.
-void Converter::AddCellBlock(CellBlock block) {
+void Converter::AddCellBlock(CellBlock::Kind kind, std::int32_t table) {
   const std::size_t margin =
       layout_.frames.size() > layout_.cell_frame ? layout_.frames.back().margin : 0;
+  // Made in place: a block is two strings.
+  CellBlock& block = CellBlocks().emplace_back();
+  block.kind = kind;
+  block.table = table;
   block.indent = static_cast<std::uint32_t>(margin);
   BuildLead(block.lead, margin);
-  layout_.text_open = block.kind == CellBlock::Kind::kText || block.kind == CellBlock::Kind::kLine;
+  layout_.text_open = kind == CellBlock::Kind::kText || kind == CellBlock::Kind::kLine;
   layout_.open_text_columns = 0;
-  CellBlocks().push_back(std::move(block));
 }
 
 void Converter::AddCellText(std::string_view text, CellBlock::Kind kind) {
@@ -149,7 +152,7 @@ void Converter::AddCellText(std::string_view text, CellBlock::Kind kind) {
     if (kind == CellBlock::Kind::kText)
       text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
     if (text.empty()) return;
-    AddCellBlock(CellBlock::Of(kind));
+    AddCellBlock(kind);
   }
   CellBlocks().back().text += text;
   // Kept as the text grows, so that a tab in a long preformatted line is placed

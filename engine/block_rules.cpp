@@ -103,7 +103,7 @@ void Converter::LineBreakRule() {
   if (pending) {
     EndText();
   } else if (InTable()) {
-    AddCellBlock(CellBlock::Of(CellBlock::Kind::kLine));
+    AddCellBlock(CellBlock::Kind::kLine);
     layout_.text_open = false;
   } else {
     EmitLine(0, {});
@@ -113,7 +113,7 @@ void Converter::LineBreakRule() {
 
 void Converter::RuleRule() {
   EndText();
-  if (InTable()) return AddCellBlock(CellBlock::Of(CellBlock::Kind::kRule));
+  if (InTable()) return AddCellBlock(CellBlock::Kind::kRule);
   WantBlank();
   const auto length = static_cast<std::size_t>(host_.LineLength());
   rule_.assign(TextWidthOf(length), '-');

@@ -227,7 +227,7 @@ class Converter {
   std::vector<CellBlock>& CellBlocks();
   // Appends text to the current cell's last block, or starts a `kind` block.
   void AddCellText(std::string_view text, CellBlock::Kind kind);
-  void AddCellBlock(CellBlock block);
+  void AddCellBlock(CellBlock::Kind kind, std::int32_t table = -1);
   void MoveTextToCell();
   const std::string& TextSoFar();
   // Closes every open block at the end of the data: tables are laid out.

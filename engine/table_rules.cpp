@@ -46,7 +46,7 @@ void Converter::TableRule(bool closing, std::string_view RawTagText) {
   ParagraphRule();
   const auto index = static_cast<std::int32_t>(layout.tables.size());
   layout.tables.emplace_back();
-  if (InTable()) AddCellBlock(CellBlock::Of(CellBlock::Kind::kTable, index));
+  if (InTable()) AddCellBlock(CellBlock::Kind::kTable, index);
   PushFrame(Frame::Of(Kind::kTable, 0, index));
   ++layout.table_depth;
   layout.text_open = false;
