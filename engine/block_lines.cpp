@@ -49,7 +49,7 @@ void Converter::WantBlank() {
 // FlushCurrentLine, its test made here without a call: most blocks end with their
 // text written already.
 void Converter::EndText() {
-  if (!state_.CurrentLine.empty()) WriteWholeCurrentLine();
+  if (!state_.CurrentLine.empty()) WriteWholeCurrentLineInColumns();
   if (InTable()) layout_.text_open = false;
   state_.LastWasSpace = true;
 }
@@ -121,7 +121,7 @@ void Converter::EndPreLine() {
   if (state_.CurrentLine.empty()) {
     EmitLine(0, {});
   } else {
-    FlushCurrentLine();
+    WriteWholeCurrentLineInColumns();
   }
 }
 

@@ -76,6 +76,8 @@ class Converter {
   void FlushCurrentLine();
   // FlushCurrentLine's lines, for a CurrentLine that is not empty.
   void WriteWholeCurrentLine();
+  // The same in the UTF-8 mode, its lines of the flow written without a call each.
+  void WriteWholeCurrentLineInColumns();
   // `count` copies of `ch`; empty for a count of 0 or less.
   static std::string RepeatChar(char ch, std::int32_t count);
 
@@ -200,6 +202,8 @@ class Converter {
     const std::size_t most = length - kNarrowestText;
     return length - (margin < most ? margin : most);
   }
+  // The UTF-8 mode's WriteThisLine.
+  std::string_view WriteTextLine(std::string_view text);
   // The UTF-8 mode's WriteThisLine outside a table: the next line of `text` in the
   // width left, written with its margin; returns the rest. With more text to come
   // (`complete` false) it writes nothing and returns all of `text` while the text

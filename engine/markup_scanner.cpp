@@ -340,17 +340,6 @@ void Converter::WrapCurrentLine() {
   }
 }
 
-void Converter::WrapCurrentLineInColumns() {
-  if (InTable()) return MoveTextToCell();
-  std::string_view rest = state_.CurrentLine;
-  for (;;) {
-    const std::string_view more = WriteFlowLine(rest, false);
-    if (more.size() == rest.size()) break;  // nothing written: the text waits for more
-    rest = more;
-  }
-  KeepRemainder(rest);
-}
-
 Pos Converter::TakeStep(Pos p) {
   const char c = data_[p];
   ConversionState& s = state_;
