@@ -46,14 +46,6 @@ void Converter::WantBlank() {
   if (!InTable()) layout_.blank_wanted = true;
 }
 
-// FlushCurrentLine, its test made here without a call: most blocks end with their
-// text written already.
-void Converter::EndText() {
-  if (!state_.CurrentLine.empty()) WriteWholeCurrentLineInColumns();
-  if (InTable()) layout_.text_open = false;
-  state_.LastWasSpace = true;
-}
-
 // Blank lines: one between blocks, never two, none first; a preformatted block
 // keeps its own, except right after the blank line that sets it apart.
 void Converter::EmitLine(std::size_t pad, std::string_view line, bool as_is, std::size_t margin) {

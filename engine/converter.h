@@ -188,7 +188,13 @@ class Converter {
   bool TopIs(Frame::Kind kind) const {
     return layout_.frames.size() > layout_.cell_frame && layout_.frames.back().kind == kind;
   }
-  void EndText();    // the pending text ends here: written, or its cell block ended
+  // The pending text ends here: written, or its cell block ended. Inline: most
+  // blocks end with their text written already.
+  void EndText() {
+    if (!state_.CurrentLine.empty()) WriteWholeCurrentLineInColumns();
+    if (InTable()) layout_.text_open = false;
+    state_.LastWasSpace = true;
+  }
   void WantBlank();  // one blank line before whatever comes next (not inside a cell)
   // Lines in the flow of the page.
   bool InTable() const { return layout_.table_depth > 0; }
