@@ -42,10 +42,6 @@ ColumnFit Converter::FitText(std::string_view text, std::size_t& width, std::siz
   return FitColumns(text, width);
 }
 
-void Converter::WantBlank() {
-  if (!InTable()) layout_.blank_wanted = true;
-}
-
 // Blank lines: one between blocks, never two, none first; a preformatted block
 // keeps its own, except right after the blank line that sets it apart.
 void Converter::EmitLine(std::size_t pad, std::string_view line, bool as_is, std::size_t margin) {

@@ -282,7 +282,7 @@ void Converter::PopFrame() {
   EndText();
   const Frame& top = layout.frames.back();
   const Kind kind = top.kind;
-  const bool in_item = layout.frames.size() >= 2 + layout.cell_frame &&
+  const bool in_item = kind == Kind::kList && layout.frames.size() >= 2 + layout.cell_frame &&
                        (layout.frames[layout.frames.size() - 2].kind == Kind::kItem ||
                         layout.frames[layout.frames.size() - 2].kind == Kind::kDefinition);
   if (kind == Kind::kItem && !top.marker_shown && !layout.markers.empty() &&

@@ -195,7 +195,10 @@ class Converter {
     if (InTable()) layout_.text_open = false;
     state_.LastWasSpace = true;
   }
-  void WantBlank();  // one blank line before whatever comes next (not inside a cell)
+  // One blank line before whatever comes next (not inside a cell).
+  void WantBlank() {
+    if (!InTable()) layout_.blank_wanted = true;
+  }
   // Lines in the flow of the page.
   bool InTable() const { return layout_.table_depth > 0; }
   // The margin gives way before the text gets fewer than kNarrowestText columns.
