@@ -27,9 +27,9 @@ std::string_view TrimBlanks(std::string_view text) {
 // A word wider than the width left takes as much of the margin as it needs
 // rather than be cut, as long as it fits the line. A word that may go on past
 // the end of an incomplete text is waited for: the whole fit says so.
-ColumnFit Converter::FitText(std::string_view text, std::size_t& width, bool complete) {
+ColumnFit Converter::FitText(std::string_view text, std::size_t& width, std::size_t length,
+                             bool complete) {
   const ColumnFit fit = FitColumns(text, width);
-  const std::size_t length = static_cast<std::size_t>(host_.LineLength());
   if (fit.whole || width >= length ||
       text.substr(0, fit.bytes).find(' ') != std::string_view::npos) {
     return fit;
@@ -42,19 +42,9 @@ ColumnFit Converter::FitText(std::string_view text, std::size_t& width, bool com
   return FitColumns(text, width);
 }
 
-void Converter::WantBlank() {
-  if (!InTable()) layout_.blank_wanted = true;
-}
-
-void Converter::EndText() {
-  FlushCurrentLine();
-  if (InTable()) layout_.text_open = false;
-  state_.LastWasSpace = true;
-}
-
 // Blank lines: one between blocks, never two, none first; a preformatted block
 // keeps its own, except right after the blank line that sets it apart.
-void Converter::EmitLine(std::size_t pad, std::string_view line, bool as_is, std::size_t width) {
+void Converter::EmitLine(std::size_t pad, std::string_view line, bool as_is, std::size_t margin) {
   LayoutState& layout = layout_;
   const bool kept = as_is || state_.InPre;  // a line of a table or a preformatted block
   if (!kept) line = TrimBlanks(line);
@@ -71,10 +61,8 @@ void Converter::EmitLine(std::size_t pad, std::string_view line, bool as_is, std
     return;
   }
   layout.last_blank = layout.separator_last = false;
-  if (width == 0) width = TextWidth();
-  const std::size_t columns = static_cast<std::size_t>(host_.LineLength()) - width;
-  if (layout.markers.empty()) return output_lines_.AppendPadded(columns + pad, line);
-  BuildLead(lead_, columns);
+  if (layout.markers.empty()) return output_lines_.AppendPadded(margin + pad, line);
+  BuildLead(lead_, margin);
   lead_.append(pad, ' ');
   lead_ += line;
   output_lines_.Append(lead_);
@@ -113,7 +101,7 @@ void Converter::EndPreLine() {
   if (InTable()) {
     // The whole line is in its cell's block by now, however it arrived.
     AddCellText(state_.CurrentLine, CellBlock::Kind::kLine);
-    if (!layout_.text_open) AddCellBlock(CellBlock::Of(CellBlock::Kind::kLine));
+    if (!layout_.text_open) AddCellBlock(CellBlock::Kind::kLine);
     layout_.text_open = false;
     state_.CurrentLine.clear();
     return;
@@ -121,7 +109,7 @@ void Converter::EndPreLine() {
   if (state_.CurrentLine.empty()) {
     EmitLine(0, {});
   } else {
-    FlushCurrentLine();
+    WriteWholeCurrentLineInColumns();
   }
 }
 
@@ -134,14 +122,17 @@ std::vector<CellBlock>& Converter::CellBlocks() {
 
 // A new block takes the margin of the blocks open inside the cell, and the markers
 // that wait for text.
-void Converter::AddCellBlock(CellBlock block) {
+void Converter::AddCellBlock(CellBlock::Kind kind, std::int32_t table) {
   const std::size_t margin =
       layout_.frames.size() > layout_.cell_frame ? layout_.frames.back().margin : 0;
+  // Made in place: a block is two strings.
+  CellBlock& block = CellBlocks().emplace_back();
+  block.kind = kind;
+  block.table = table;
   block.indent = static_cast<std::uint32_t>(margin);
   BuildLead(block.lead, margin);
-  layout_.text_open = block.kind == CellBlock::Kind::kText || block.kind == CellBlock::Kind::kLine;
+  layout_.text_open = kind == CellBlock::Kind::kText || kind == CellBlock::Kind::kLine;
   layout_.open_text_columns = 0;
-  CellBlocks().push_back(std::move(block));
 }
 
 void Converter::AddCellText(std::string_view text, CellBlock::Kind kind) {
@@ -149,7 +140,7 @@ void Converter::AddCellText(std::string_view text, CellBlock::Kind kind) {
     if (kind == CellBlock::Kind::kText)
       text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
     if (text.empty()) return;
-    AddCellBlock(CellBlock::Of(kind));
+    AddCellBlock(kind);
   }
   CellBlocks().back().text += text;
   // Kept as the text grows, so that a tab in a long preformatted line is placed

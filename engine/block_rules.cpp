@@ -104,7 +104,7 @@ void Converter::LineBreakRule() {
   if (pending) {
     EndText();
   } else if (InTable()) {
-    AddCellBlock(CellBlock::Of(CellBlock::Kind::kLine));
+    AddCellBlock(CellBlock::Kind::kLine);
     layout_.text_open = false;
   } else {
     EmitLine(0, {});
@@ -114,10 +114,11 @@ void Converter::LineBreakRule() {
 
 void Converter::RuleRule() {
   EndText();
-  if (InTable()) return AddCellBlock(CellBlock::Of(CellBlock::Kind::kRule));
+  if (InTable()) return AddCellBlock(CellBlock::Kind::kRule);
   WantBlank();
-  rule_.assign(TextWidth(), '-');
-  EmitLine(0, rule_);
+  const auto length = static_cast<std::size_t>(host_.LineLength());
+  rule_.assign(TextWidthOf(length), '-');
+  EmitLine(0, rule_, false, length - rule_.size());
   WantBlank();
 }
 
@@ -164,7 +165,9 @@ void Converter::ListItemRule(bool closing, std::string_view RawTagText) {
   if (closing) return CloseFrame(Kind::kItem, {Kind::kList});
   EndText();
   if (TopIs(Kind::kItem)) PopFrame();
-  std::string marker;
+  std::int64_t number = 0;
+  char style = kBullets;
+  std::size_t depth = 1;
   std::uint32_t least = kListIndent;
   if (TopIs(Kind::kList)) {
     Frame& list = layout_.frames.back();
@@ -173,15 +176,17 @@ void Converter::ListItemRule(bool closing, std::string_view RawTagText) {
       if (value) list.next = *value;
       least = kNumberColumns;
     }
-    marker = ListMarker(list.next, list.style, list.depth);
+    number = list.next;
+    style = list.style;
+    depth = list.depth;
     list.next += list.step;
-  } else {
-    marker = ListMarker(0, kBullets, 1);
   }
-  // Opened in place: items are many, and a frame is large.
-  Frame& item = OpenFrame(
-      Kind::kItem, std::max<std::uint32_t>(least, static_cast<std::uint32_t>(marker.size()) + 1));
-  item.marker = std::move(marker);
+  // Opened in place, its marker written into it: items are many, and a frame is
+  // large. Its indent follows from the marker, and its margin from its indent.
+  Frame& item = OpenFrame(Kind::kItem, 0);
+  ListMarker(number, style, depth, item.marker);
+  item.indent = std::max<std::uint32_t>(least, static_cast<std::uint32_t>(item.marker.size()) + 1);
+  SettleTopFrame();
   item.marker_shown = false;
   layout_.markers.push_back(layout_.frames.size() - 1);
   state_.LastWasSpace = true;
@@ -274,7 +279,7 @@ void Converter::PopFrame() {
   EndText();
   const Frame& top = layout.frames.back();
   const Kind kind = top.kind;
-  const bool in_item = layout.frames.size() >= 2 + layout.cell_frame &&
+  const bool in_item = kind == Kind::kList && layout.frames.size() >= 2 + layout.cell_frame &&
                        (layout.frames[layout.frames.size() - 2].kind == Kind::kItem ||
                         layout.frames[layout.frames.size() - 2].kind == Kind::kDefinition);
   if (kind == Kind::kItem && !top.marker_shown && !layout.markers.empty() &&

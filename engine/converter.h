@@ -76,6 +76,8 @@ class Converter {
   void FlushCurrentLine();
   // FlushCurrentLine's lines, for a CurrentLine that is not empty.
   void WriteWholeCurrentLine();
+  // The same in the UTF-8 mode, its lines of the flow written without a call each.
+  void WriteWholeCurrentLineInColumns();
   // `count` copies of `ch`; empty for a count of 0 or less.
   static std::string RepeatChar(char ch, std::int32_t count);
 
@@ -113,6 +115,7 @@ class Converter {
   Pos CollectTextTag(Pos p);
   Pos FindTagEnd(Pos from) const;
   Pos LineBreakInPre(Pos p);
+  template <TextMode kMode>
   void WrapCurrentLine();
   void WrapCurrentLineInColumns();
 
@@ -132,8 +135,8 @@ class Converter {
   void WriteCurrentLine();
   // Drops the front of CurrentLine so that `rest`, a suffix of it, remains.
   void KeepRemainder(std::string_view rest);
-  // Writes the line that `fit` found in `text` (in bytes, or display columns in the
-  // UTF-8 mode) for the line length `length`; returns the rest.
+  // Writes the line that `fit` found in `text` for the line length `length`; returns
+  // the rest.
   std::string_view WriteFittedLine(std::string_view text, const ColumnFit& fit, std::size_t length);
 
   // Tag rule actions.
@@ -186,23 +189,43 @@ class Converter {
   bool TopIs(Frame::Kind kind) const {
     return layout_.frames.size() > layout_.cell_frame && layout_.frames.back().kind == kind;
   }
-  void EndText();    // the pending text ends here: written, or its cell block ended
-  void WantBlank();  // one blank line before whatever comes next (not inside a cell)
+  // The pending text ends here: written, or its cell block ended. Inline: most
+  // blocks end with their text written already.
+  void EndText() {
+    if (!state_.CurrentLine.empty()) WriteWholeCurrentLineInColumns();
+    if (InTable()) layout_.text_open = false;
+    state_.LastWasSpace = true;
+  }
+  // One blank line before whatever comes next (not inside a cell).
+  void WantBlank() {
+    if (!InTable()) layout_.blank_wanted = true;
+  }
   // Lines in the flow of the page.
   bool InTable() const { return layout_.table_depth > 0; }
   // The margin gives way before the text gets fewer than kNarrowestText columns.
   // Inline: it is asked for at every wrap.
-  std::size_t TextWidth() {
-    const auto length = static_cast<std::size_t>(host_.LineLength());
+  std::size_t TextWidth() { return TextWidthOf(static_cast<std::size_t>(host_.LineLength())); }
+  // The width left of a line `length` columns long: a line's writing asks for the
+  // line length once.
+  std::size_t TextWidthOf(std::size_t length) const {
     const std::size_t margin = layout_.frames.empty() ? 0 : layout_.frames.back().margin;
     const std::size_t most = length - kNarrowestText;
     return length - (margin < most ? margin : most);
   }
-  // FitColumns for the next line of `text` in `width`, the width left, which a
-  // long first word may widen; `complete` when no more text will follow.
-  ColumnFit FitText(std::string_view text, std::size_t& width, bool complete);
-  // A line of the flow; `width` is the width it was fitted in, 0 for the width left.
-  void EmitLine(std::size_t pad, std::string_view line, bool as_is = false, std::size_t width = 0);
+  // The UTF-8 mode's WriteThisLine.
+  std::string_view WriteTextLine(std::string_view text);
+  // The UTF-8 mode's WriteThisLine outside a table: the next line of `text` in the
+  // width left, written with its margin; returns the rest. With more text to come
+  // (`complete` false) it writes nothing and returns all of `text` while the text
+  // fits or its last word may go on.
+  std::string_view WriteFlowLine(std::string_view text, bool complete);
+  // FitColumns for the next line of `text` in `width`, the width left of the line
+  // length `length`, which a long first word may widen; `complete` when no more
+  // text will follow.
+  ColumnFit FitText(std::string_view text, std::size_t& width, std::size_t length, bool complete);
+  // A line of the flow, set `margin` columns in (the line length less the width it
+  // was fitted in); an empty line has none.
+  void EmitLine(std::size_t pad, std::string_view line, bool as_is = false, std::size_t margin = 0);
   // The margin of the next line, `columns` wide, with the markers waiting for it.
   void BuildLead(std::string& lead, std::size_t columns);
   Pos PreLineEnd(Pos p);
@@ -218,7 +241,7 @@ class Converter {
   std::vector<CellBlock>& CellBlocks();
   // Appends text to the current cell's last block, or starts a `kind` block.
   void AddCellText(std::string_view text, CellBlock::Kind kind);
-  void AddCellBlock(CellBlock block);
+  void AddCellBlock(CellBlock::Kind kind, std::int32_t table = -1);
   void MoveTextToCell();
   const std::string& TextSoFar();
   // Closes every open block at the end of the data: tables are laid out.

@@ -21,8 +21,10 @@ inline LineCut CutAtFit(std::string_view text, const ColumnFit& fit) {
   return {text.substr(0, fit.bytes), text.substr(fit.bytes)};
 }
 
-// CutAtFit for UTF-8 text measured in display columns.
+// CutAtFit for UTF-8 text measured in display columns. No character is wider
+// than its bytes: text no longer than the width fits unmeasured.
 inline LineCut CutLine(std::string_view text, std::size_t width) {
+  if (text.size() <= width) return {text, {}};
   return CutAtFit(text, FitColumns(text, width));
 }
 

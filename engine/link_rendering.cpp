@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/ascii.h"
+#include "engine/byte_blocks.h"
 #include "engine/character_references.h"
 #include "engine/converter.h"
 #include "engine/link_schemes.h"
@@ -58,17 +59,37 @@ bool MayStartWithScheme(std::string_view value) {
                                value[at] == '\t' || value[at] == '\n' || value[at] == '\r');
 }
 
-// A target as a browser takes it from its attribute: blanks around it dropped,
-// tabs and line ends inside it too.
-std::string CleanTarget(std::string_view value) {
-  std::string target;
-  for (const char c : value) {
-    if (c != '\t' && c != '\n' && c != '\r') target.push_back(c);
+// Whether a tag's text holds any byte that MayStartWithScheme looks for: ":", "&",
+// a tab or a line end. Most links' tags hold none, and are told apart without
+// their href being looked for; sixteen bytes are tested at a time, the last
+// sixteen again in part.
+bool MayHoldScheme(std::string_view tag_text) {
+  const auto marked = [](const char* at) {
+    const ByteBlock block(at);
+    return block.Equal(':') | block.Equal('&') | block.Equal('\t') | block.Equal('\n') |
+           block.Equal('\r');
+  };
+  const char* const data = tag_text.data();
+  const std::size_t size = tag_text.size();
+  if (size < kBlockBytes) {
+    return std::ranges::any_of(tag_text, [](char c) {
+      return c == ':' || c == '&' || c == '\t' || c == '\n' || c == '\r';
+    });
   }
+  for (std::size_t i = 0; i + kBlockBytes <= size; i += kBlockBytes) {
+    if (marked(data + i) != 0) return true;
+  }
+  return marked(data + size - kBlockBytes) != 0;
+}
+
+// A target as a browser takes it from its attribute: blanks around it dropped,
+// tabs and line ends inside it too. Cleaned in place.
+std::string CleanTarget(std::string target) {
+  std::erase_if(target, [](char c) { return c == '\t' || c == '\n' || c == '\r'; });
   const std::size_t first = target.find_first_not_of(" \f");
   if (first == std::string::npos) return {};
-  target.erase(0, first);
   target.erase(target.find_last_not_of(" \f") + 1);
+  target.erase(0, first);
   return target;
 }
 
@@ -151,6 +172,7 @@ Pos Converter::RenderLink(std::string_view TagText, std::string_view RawTagText,
 // decoded, and every scheme of kTextLinkSchemes. The label is converted like any
 // text; its end tag adds the target.
 Pos Converter::RenderTextLink(std::string_view RawTagText, Pos TagEnd) {
+  if (!MayHoldScheme(RawTagText)) return TagEnd;
   bool found = false;
   const std::string_view value = AttributeValue(RawTagText, "href", found);
   if (!found || !MayStartWithScheme(value)) return TagEnd;
@@ -161,9 +183,12 @@ Pos Converter::RenderTextLink(std::string_view RawTagText, Pos TagEnd) {
 // most links, relative ones, leave at once.
 [[gnu::noinline]] Pos Converter::StartTextLink(std::string_view href, Pos TagEnd) {
   const std::string target = CleanTarget(DecodeAttributeValue(href));
-  std::string lowered(target.substr(0, 8));
-  std::ranges::transform(lowered, lowered.begin(), LowerAscii);
-  const LinkScheme* scheme = MatchScheme(lowered, kTextLinkSchemes);
+  // Every scheme's prefix is within the first eight bytes.
+  std::array<char, 8> lowered;
+  const std::size_t head = std::min(target.size(), lowered.size());
+  std::transform(target.begin(), target.begin() + static_cast<std::ptrdiff_t>(head),
+                 lowered.begin(), LowerAscii);
+  const LinkScheme* scheme = MatchScheme({lowered.data(), head}, kTextLinkSchemes);
   if (scheme == nullptr) return TagEnd;
   const Pos end_tag = FindLinkEnd(TagEnd + 1);
   if (end_tag < 0) return TagEnd;

@@ -7,7 +7,7 @@ namespace plaindoc {
 namespace {
 
 // Bulleted lists, outermost first, then over again.
-constexpr std::array<std::string_view, 3> kBulletsByDepth = {"*", "-", "+"};
+constexpr std::array<char, 3> kBulletsByDepth = {'*', '-', '+'};
 
 struct RomanDigit {
   int value;
@@ -29,24 +29,24 @@ constexpr std::array<RomanDigit, 13> kRomanDigits = {{{1000, "m"},
                                                       {1, "i"}}};
 constexpr std::int64_t kLargestRoman = 3999;
 
-std::string Roman(std::int64_t number, bool upper) {
-  std::string text;
+void AppendRoman(std::int64_t number, bool upper, std::string& text) {
+  const std::size_t start = text.size();
   for (const RomanDigit& digit : kRomanDigits) {
     for (; number >= digit.value; number -= digit.value) text += digit.lower;
   }
   if (upper) {
-    for (char& c : text) c = static_cast<char>(c - 'a' + 'A');
+    for (std::size_t i = start; i < text.size(); ++i)
+      text[i] = static_cast<char>(text[i] - 'a' + 'A');
   }
-  return text;
 }
 
 // a..z, aa..az, ...: bijective base 26.
-std::string Alphabetic(std::int64_t number, char first) {
-  std::string text;
+void AppendAlphabetic(std::int64_t number, char first, std::string& text) {
+  const std::size_t start = text.size();
   for (; number > 0; number = (number - 1) / 26) {
-    text.insert(text.begin(), static_cast<char>(first + (number - 1) % 26));
+    text.insert(text.begin() + static_cast<std::ptrdiff_t>(start),
+                static_cast<char>(first + (number - 1) % 26));
   }
-  return text;
 }
 
 }  // namespace
@@ -58,19 +58,21 @@ char OrderedStyle(std::string_view type) {
   return '1';
 }
 
-std::string ListMarker(std::int64_t number, char style, std::size_t depth) {
-  if (style == kBullets)
-    return std::string(kBulletsByDepth[(depth == 0 ? 0 : depth - 1) % kBulletsByDepth.size()]);
-  std::string text;
+void ListMarker(std::int64_t number, char style, std::size_t depth, std::string& marker) {
+  marker.clear();
+  if (style == kBullets) {
+    marker.push_back(kBulletsByDepth[(depth == 0 ? 0 : depth - 1) % kBulletsByDepth.size()]);
+    return;
+  }
   // Numbers that a style cannot show are shown in digits.
   if ((style == 'a' || style == 'A') && number > 0) {
-    text = Alphabetic(number, style == 'a' ? 'a' : 'A');
+    AppendAlphabetic(number, style == 'a' ? 'a' : 'A', marker);
   } else if ((style == 'i' || style == 'I') && number > 0 && number <= kLargestRoman) {
-    text = Roman(number, style == 'I');
+    AppendRoman(number, style == 'I', marker);
   } else {
-    text = std::to_string(number);
+    marker = std::to_string(number);
   }
-  return text + ".";
+  marker += '.';
 }
 
 }  // namespace plaindoc

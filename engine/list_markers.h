@@ -15,7 +15,8 @@ inline constexpr char kBullets = '*';
 char OrderedStyle(std::string_view type);
 
 // The marker of item `number` in a list of `style`, `depth` lists deep (1 for the
-// outermost), without the blank after it.
-std::string ListMarker(std::int64_t number, char style, std::size_t depth);
+// outermost), without the blank after it, written into `marker`: an item's own
+// string, so that items, which are many, build no string of their own.
+void ListMarker(std::int64_t number, char style, std::size_t depth, std::string& marker);
 
 }  // namespace plaindoc

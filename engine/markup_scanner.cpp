@@ -358,7 +358,7 @@ void Converter::TakeSteps() {
     } else {
       e = TakeStep(p);
     }
-    WrapCurrentLine();
+    WrapCurrentLine<kMode>();
     p = e + 1;
     const std::int32_t q = p + 1;
     if (q < threshold) continue;
@@ -439,28 +439,22 @@ Pos Converter::TakeTextRun(Pos p, Pos end) {
   return e == p ? TakeStep(p) : e - 1;
 }
 
+template <TextMode kMode>
 void Converter::WrapCurrentLine() {
-  // The line length is asked afresh before every cut; the text is cut from a view
-  // and stored back once, so a long run of text costs one pass.
-  std::string_view rest = state_.CurrentLine;
   // Fits whatever the line length: no character is wider than its bytes.
-  if (rest.size() <= kShortestLineLength) return;
-  if (InTextMode()) return WrapCurrentLineInColumns();
-  while (rest.size() > static_cast<std::size_t>(host_.LineLength())) rest = WriteThisLine(rest);
-  KeepRemainder(rest);
-}
-
-void Converter::WrapCurrentLineInColumns() {
-  if (InTable()) return MoveTextToCell();
-  std::string_view rest = state_.CurrentLine;
-  for (;;) {
-    std::size_t length = TextWidth();
-    if (rest.size() <= length) break;
-    const ColumnFit fit = FitText(rest, length, false);
-    if (fit.whole) break;
-    rest = WriteFittedLine(rest, fit, length);
+  if (state_.CurrentLine.size() <= kShortestLineLength) return;
+  if constexpr (kMode == TextMode::kUtf8) {
+    // Most steps leave a line that still fits the width left: told here, without
+    // a call, as the width loop's first test would tell it.
+    if (!InTable() && state_.CurrentLine.size() <= TextWidth()) return;
+    WrapCurrentLineInColumns();
+  } else {
+    // The line length is asked afresh before every cut; the text is cut from a
+    // view and stored back once, so a long run of text costs one pass.
+    std::string_view rest = state_.CurrentLine;
+    while (rest.size() > static_cast<std::size_t>(host_.LineLength())) rest = WriteThisLine(rest);
+    KeepRemainder(rest);
   }
-  KeepRemainder(rest);
 }
 
 Pos Converter::TakeStep(Pos p) {

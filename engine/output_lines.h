@@ -18,8 +18,9 @@ class OutputLines {
 
   void Append(std::string_view line) { AppendPadded(0, line); }
 
-  // Appends one line made of `pad` spaces followed by `line`.
-  void AppendPadded(std::size_t pad, std::string_view line) {
+  // Appends one line made of `pad` spaces followed by `line`. Inline wherever a
+  // line is written: lines are many, and the UTF-8 mode's writer is large.
+  [[gnu::always_inline]] void AppendPadded(std::size_t pad, std::string_view line) {
     const std::size_t size = pad + line.size() + kLineEnd.size();
     if (bytes_.size() - used_ < size) Grow(size);
     char* const out = bytes_.data() + used_;

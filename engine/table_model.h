@@ -23,13 +23,6 @@ struct CellBlock {
   std::string lead;
   std::uint32_t indent = 0;
   std::int32_t table = -1;  // for kTable, in the tables of the outermost table
-
-  static CellBlock Of(Kind kind, std::int32_t table = -1) {
-    CellBlock block;
-    block.kind = kind;
-    block.table = table;
-    return block;
-  }
 };
 
 struct TableCell {

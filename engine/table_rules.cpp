@@ -46,7 +46,7 @@ void Converter::TableRule(bool closing, std::string_view RawTagText) {
   ParagraphRule();
   const auto index = static_cast<std::int32_t>(layout.tables.size());
   layout.tables.emplace_back();
-  if (InTable()) AddCellBlock(CellBlock::Of(CellBlock::Kind::kTable, index));
+  if (InTable()) AddCellBlock(CellBlock::Kind::kTable, index);
   PushFrame(Frame::Of(Kind::kTable, 0, index));
   ++layout.table_depth;
   layout.text_open = false;
@@ -105,14 +105,15 @@ void Converter::CloseCell() {
 // Laid out in the width left now; a line is cut only when a character wider than
 // its column (two columns in one) had to stand in it.
 void Converter::EmitTable() {
-  const std::size_t width = TextWidth();
+  const auto length = static_cast<std::size_t>(host_.LineLength());
+  const std::size_t width = TextWidthOf(length);
   table_lines_.clear();
   LayOutTable(layout_.tables, 0, width, table_lines_);
   layout_.tables.clear();
   for (std::string_view line : table_lines_) {
     do {
       const LineCut cut = CutLine(line, width);
-      EmitLine(0, cut.line, true);
+      EmitLine(0, cut.line, true, length - width);
       line = cut.rest;
     } while (!line.empty());
   }
