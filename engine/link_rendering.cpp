@@ -8,6 +8,7 @@
 
 #include "engine/ascii.h"
 #include "engine/byte_blocks.h"
+#include "engine/byte_words.h"
 #include "engine/character_references.h"
 #include "engine/converter.h"
 #include "engine/link_schemes.h"
@@ -91,6 +92,29 @@ std::string CleanTarget(std::string target) {
   target.erase(target.find_last_not_of(" \f") + 1);
   target.erase(0, first);
   return target;
+}
+
+// Whether `text` holds a byte below the space, a word at a time: the blanks other
+// than the space are among them, and few targets hold any.
+bool HoldsControl(std::string_view text) {
+  std::size_t i = 0;
+  for (; i + kWordBytes <= text.size(); i += kWordBytes) {
+    if (BytesBelow(LoadWord(text.data() + i), ' ') != 0) return true;
+  }
+  return std::ranges::any_of(text.substr(i),
+                             [](char c) { return static_cast<unsigned char>(c) < ' '; });
+}
+
+// The target of an href value: its references decoded, then cleaned. Most values
+// hold no reference, no byte below the space and no blank at either end, and
+// are their own target, taken without a copy; others are made in `made`.
+std::string_view TargetOf(std::string_view href, std::string& made) {
+  if (href.find('&') == std::string_view::npos && !HoldsControl(href) && href.front() != ' ' &&
+      href.back() != ' ') {
+    return href;
+  }
+  made = CleanTarget(DecodeAttributeValue(href));
+  return made;
 }
 
 // The part of a label or target that a reader compares: without a scheme and the
@@ -182,7 +206,8 @@ Pos Converter::RenderTextLink(std::string_view RawTagText, Pos TagEnd) {
 // A link whose href may name a scheme. Kept apart from RenderTextLink, which
 // most links, relative ones, leave at once.
 [[gnu::noinline]] Pos Converter::StartTextLink(std::string_view href, Pos TagEnd) {
-  const std::string target = CleanTarget(DecodeAttributeValue(href));
+  std::string made;
+  const std::string_view target = TargetOf(href, made);
   // Every scheme's prefix is within the first eight bytes.
   std::array<char, 8> lowered;
   const std::size_t head = std::min(target.size(), lowered.size());
@@ -203,8 +228,10 @@ Pos Converter::RenderTextLink(std::string_view RawTagText, Pos TagEnd) {
 void Converter::SetShownTarget(std::string_view target) {
   std::string repaired;
   link_shown_.assign(CleanUtf8(target, repaired));
-  std::ranges::replace_if(
-      link_shown_, [](char c) { return IsMarkupBlank(c); }, ' ');
+  if (HoldsControl(link_shown_)) {
+    std::ranges::replace_if(
+        link_shown_, [](char c) { return IsMarkupBlank(c); }, ' ');
+  }
 }
 
 // Whether the label says what the target says. The label is read from the page
