@@ -170,8 +170,8 @@ Pos QuotedTagEndInTail(const char* data, Pos from, Pos i, Pos size) {
   return -1;
 }
 
-// What a tag's end is found by in a block of its bytes: its quotes of both kinds
-// and its ">" bytes.
+// What a tag's end is found by in a block of its bytes: its quotes of both kinds,
+// its ">" bytes, and its "=" bytes, which a value's opening quote follows.
 struct TagMarks {
   std::uint32_t doubles;
   std::uint32_t singles;
