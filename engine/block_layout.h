@@ -55,7 +55,7 @@ struct Frame {
 struct LayoutState {
   std::vector<Frame> frames;
   std::vector<std::size_t> markers;   // frames whose marker waits for text
-  std::vector<Table> tables;          // the outermost table being read and those in it
+  Tables tables;                      // the outermost table being read and those in it
   std::size_t table_depth = 0;        // tables open
   std::size_t ignored_tables = 0;     // tables too deep, read as text
   std::size_t cell_frame = 0;         // index + 1 of the innermost kCell frame; 0 for none

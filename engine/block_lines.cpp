@@ -113,7 +113,7 @@ void Converter::EndPreLine() {
   }
 }
 
-std::vector<CellBlock>& Converter::CellBlocks() {
+BlockList& Converter::CellBlocks() {
   const Frame& frame = layout_.frames[layout_.cell_frame - 1];
   Table& table = layout_.tables[static_cast<std::size_t>(frame.table)];
   if (frame.kind == Frame::Kind::kTable || frame.caption) return table.caption;

@@ -14,6 +14,7 @@
 #include "engine/engine_host.h"
 #include "engine/engine_options.h"
 #include "engine/output_lines.h"
+#include "engine/table_layout.h"
 #include "engine/tag_table.h"
 
 namespace plaindoc {
@@ -238,7 +239,8 @@ class Converter {
   void CaptionRule(bool closing);
   void CloseCell();
   void EmitTable();
-  std::vector<CellBlock>& CellBlocks();
+  void KeepTables();
+  BlockList& CellBlocks();
   // Appends text to the current cell's last block, or starts a `kind` block.
   void AddCellText(std::string_view text, CellBlock::Kind kind);
   void AddCellBlock(CellBlock::Kind kind, std::int32_t table = -1);
@@ -288,7 +290,13 @@ class Converter {
   bool centre_lines_ = false;
   LayoutState layout_;
   std::string lead_;  // scratch for a line's margin
-  std::vector<std::string> table_lines_;
+  // A table's lines and the storage of its layout, kept from table to table.
+  TextLines table_lines_;
+  TableLayout table_layout_;
+  // The items the tables have used since their storage was last measured, and the
+  // items it held then.
+  std::size_t table_items_used_ = 0;
+  std::size_t table_items_kept_ = 0;
 
   // Scratch for one tag's text and for a ruled line, kept to avoid an allocation
   // per tag.

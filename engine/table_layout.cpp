@@ -71,9 +71,58 @@ struct Grid {
   bool too_wide = false;  // more columns than can stand side by side
 };
 
-Grid PlaceCells(const Table& table) {
+struct ColumnPlan {
+  std::vector<Extent> extents;  // per column
+  std::size_t content = 0;      // columns with any content
+  Extent whole;                 // side by side, gaps included
+};
+
+// A cell's lines: `count` lines from `first` in its table's cell lines.
+struct CellSpan {
+  std::size_t first = 0;
+  std::size_t count = 0;
+};
+
+}  // namespace
+
+// The storage of one table's layout, kept for the next table as deep.
+struct TableLayout::Level {
   Grid grid;
   std::vector<std::size_t> covered;  // per column: the first row not taken from above
+  std::vector<Extent> cell_extents;
+  ColumnPlan plan;
+  std::vector<std::size_t> widths;
+  std::vector<bool> settled;
+  std::vector<std::size_t> left, height, top, active;
+  std::vector<CellSpan> laid;
+  TextLines cell_lines;                  // the lines of every cell, in grid order
+  std::vector<std::size_t> line_widths;  // ... and their widths
+  TextLines raw;                         // one cell's lines, being laid out
+  TextLines out;                         // the table's lines, when it is inside a cell
+};
+
+namespace {
+
+using Level = TableLayout::Level;
+
+// One table's layout: its tables and the storage of each depth of nesting.
+struct Layout {
+  const Tables& tables;
+  std::vector<std::unique_ptr<Level>>& levels;
+
+  Level& At(std::size_t depth) {
+    while (levels.size() <= depth) levels.push_back(std::make_unique<Level>());
+    return *levels[depth];
+  }
+};
+
+void PlaceCells(const Table& table, Level& level) {
+  Grid& grid = level.grid;
+  grid.cells.clear();
+  grid.columns = 0;
+  grid.too_wide = false;
+  std::vector<std::size_t>& covered = level.covered;
+  covered.clear();
   const std::size_t rows = table.rows.size();
   for (std::size_t r = 0; r < rows; ++r) {
     std::size_t column = 0;
@@ -98,24 +147,22 @@ Grid PlaceCells(const Table& table) {
       grid.columns = std::max(grid.columns, column);
     }
   }
-  return grid;
 }
 
-Extent MeasureBlocks(const std::vector<Table>& tables, const std::vector<CellBlock>& blocks);
+Extent MeasureBlocks(Layout& l, std::size_t depth, const BlockList& blocks);
 
-struct ColumnPlan {
-  std::vector<Extent> extents;  // per column
-  std::size_t content = 0;      // columns with any content
-  Extent whole;                 // side by side, gaps included
-};
-
-ColumnPlan PlanColumns(const std::vector<Table>& tables, const Grid& grid,
-                       std::vector<Extent>& cell_extents) {
-  ColumnPlan plan;
-  plan.extents.resize(grid.columns);
+// Measures every cell of level.grid and plans its columns in level.plan.
+void PlanColumns(Layout& l, std::size_t depth, Level& level) {
+  const Grid& grid = level.grid;
+  ColumnPlan& plan = level.plan;
+  plan.extents.assign(grid.columns, Extent{});
+  plan.content = 0;
+  plan.whole = {};
+  std::vector<Extent>& cell_extents = level.cell_extents;
   cell_extents.clear();
-  for (const Placed& p : grid.cells) cell_extents.push_back(MeasureBlocks(tables, p.cell->blocks));
-  if (grid.too_wide) return plan;  // one cell a line
+  for (const Placed& p : grid.cells)
+    cell_extents.push_back(MeasureBlocks(l, depth, p.cell->blocks));
+  if (grid.too_wide) return;  // one cell a line
   // Single columns first, then spans share what they need beyond their columns.
   for (std::size_t i = 0; i < grid.cells.size(); ++i) {
     const Placed& p = grid.cells[i];
@@ -146,21 +193,23 @@ ColumnPlan PlanColumns(const std::vector<Table>& tables, const Grid& grid,
     ++plan.content;
   }
   if (plan.content > 1) plan.whole = Widen(plan.whole, kColumnGap * (plan.content - 1));
-  return plan;
 }
 
-// The width of each column within `width`; empty when they cannot stand side by
-// side. Columns that want no more than an even share of the room get all they
-// want; the others share what is left by how much more than their longest word
-// each would take.
-std::vector<std::size_t> ShareWidth(const ColumnPlan& plan, std::size_t width) {
-  std::vector<std::size_t> widths;
-  if (plan.whole.min > width) return widths;
+// The width of each column within `width` in level.widths; empty when they cannot
+// stand side by side. Columns that want no more than an even share of the room get
+// all they want; the others share what is left by how much more than their longest
+// word each would take.
+void ShareWidth(Level& level, std::size_t width) {
+  const ColumnPlan& plan = level.plan;
+  std::vector<std::size_t>& widths = level.widths;
+  widths.clear();
+  if (plan.whole.min > width) return;
   for (const Extent& e : plan.extents) widths.push_back(plan.whole.max <= width ? e.max : e.min);
-  if (plan.whole.max <= width) return widths;
+  if (plan.whole.max <= width) return;
   std::size_t room = width - (plan.whole.min - std::accumulate(widths.begin(), widths.end(),
                                                                std::size_t{0}));  // gaps aside
-  std::vector<bool> settled(widths.size(), false);
+  std::vector<bool>& settled = level.settled;
+  settled.assign(widths.size(), false);
   for (bool more = true; more;) {
     more = false;
     std::size_t open = 0;
@@ -189,7 +238,7 @@ std::vector<std::size_t> ShareWidth(const ColumnPlan& plan, std::size_t width) {
     room -= plan.extents[c].min;
     wanted += plan.extents[c].max - plan.extents[c].min;
   }
-  if (wanted == 0) return widths;
+  if (wanted == 0) return;
   std::size_t given = 0;
   for (std::size_t c = 0; c < widths.size(); ++c) {
     if (settled[c]) continue;
@@ -203,23 +252,25 @@ std::vector<std::size_t> ShareWidth(const ColumnPlan& plan, std::size_t width) {
       ++given;
     }
   }
-  return widths;
 }
 
 // A table's own extent: side by side, or one cell a line when that is narrower.
-Extent MeasureTable(const std::vector<Table>& tables, const Table& table) {
-  const Grid grid = PlaceCells(table);
-  std::vector<Extent> cells;
-  const ColumnPlan plan = PlanColumns(tables, grid, cells);
-  Extent e = grid.too_wide ? Extent{} : plan.whole;
+Extent MeasureTable(Layout& l, std::size_t depth, const Table& table) {
+  Level& level = l.At(depth);
+  PlaceCells(table, level);
+  PlanColumns(l, depth, level);
+  const bool too_wide = level.grid.too_wide;
+  Extent e = too_wide ? Extent{} : level.plan.whole;
   std::size_t single = 0;
-  for (const Extent& c : cells) single = std::max(single, c.min);
-  if (grid.too_wide) e.max = single;
-  e.min = grid.too_wide ? single : std::min(e.min, single);
-  return Join(e, MeasureBlocks(tables, table.caption));
+  for (const Extent& c : level.cell_extents) single = std::max(single, c.min);
+  if (too_wide) e.max = single;
+  e.min = too_wide ? single : std::min(e.min, single);
+  return Join(e, MeasureBlocks(l, depth, table.caption));
 }
 
-Extent MeasureBlocks(const std::vector<Table>& tables, const std::vector<CellBlock>& blocks) {
+// `depth` is that of the table whose blocks they are: tables in them are a level
+// deeper.
+Extent MeasureBlocks(Layout& l, std::size_t depth, const BlockList& blocks) {
   Extent whole;
   for (const CellBlock& b : blocks) {
     Extent e;
@@ -231,7 +282,7 @@ Extent MeasureBlocks(const std::vector<Table>& tables, const std::vector<CellBlo
         e = MeasureWords(b.text);
         break;
       case CellBlock::Kind::kTable:
-        e = MeasureTable(tables, tables[static_cast<std::size_t>(b.table)]);
+        e = MeasureTable(l, depth + 1, l.tables[static_cast<std::size_t>(b.table)]);
         break;
       case CellBlock::Kind::kRule:
         e = {1, 1};
@@ -242,67 +293,83 @@ Extent MeasureBlocks(const std::vector<Table>& tables, const std::vector<CellBlo
   return whole;
 }
 
-void AppendCut(std::string_view text, std::size_t width, std::string_view first,
-               std::string_view others, std::vector<std::string>& lines) {
+// Starts a line of `lines` with `lead` set `indent` columns in.
+void StartLine(TextLines& lines, std::size_t indent, std::string_view lead) {
+  lines.text().append(indent - lead.size(), ' ');
+  lines.text() += lead;
+}
+
+void AppendCut(std::string_view text, std::size_t width, std::size_t indent, std::string_view lead,
+               TextLines& lines) {
   bool at_first = true;
   do {
     const LineCut cut = CutLine(text, width);
-    std::string& line = lines.emplace_back(at_first ? first : others);
-    line += cut.line;
+    StartLine(lines, indent, at_first ? lead : std::string_view{});
+    lines.text() += cut.line;
+    lines.EndLine();
     text = cut.rest;
     at_first = false;
   } while (!text.empty());
 }
 
-void TrimEnd(std::string& line) {
+std::string_view TrimEnd(std::string_view line) {
   const std::size_t end = line.find_last_not_of(' ');
-  line.erase(end == std::string::npos ? 0 : end + 1);
+  return line.substr(0, end == std::string_view::npos ? 0 : end + 1);
 }
 
-// The lines of one cell, each with its width.
-struct CellLines {
-  std::vector<std::string> lines;
-  std::vector<std::size_t> widths;
-};
+void LayOutBlocks(Layout& l, std::size_t depth, const BlockList& blocks, std::size_t width,
+                  TextLines& lines);
+void LayOutTable(Layout& l, std::size_t depth, const Table& table, std::size_t width,
+                 TextLines& lines);
 
-CellLines LayOutCell(const std::vector<Table>& tables, const TableCell& cell, std::size_t width) {
-  CellLines out;
-  LayOutBlocks(tables, cell.blocks, width, out.lines);
-  for (std::string& line : out.lines) {
-    TrimEnd(line);
+// The lines of one cell, each with its width, appended to level.cell_lines.
+CellSpan LayOutCell(Layout& l, std::size_t depth, Level& level, const TableCell& cell,
+                    std::size_t width) {
+  TextLines& raw = level.raw;
+  raw.clear();
+  LayOutBlocks(l, depth, cell.blocks, width, raw);
+  const CellSpan span{level.cell_lines.size(), raw.size()};
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    const std::string_view line = TrimEnd(raw[i]);
     std::size_t w = DisplayColumns(line);
     if (cell.header && w < width) {
-      line.insert(0, (width - w) / 2, ' ');
+      level.cell_lines.text().append((width - w) / 2, ' ');
       w += (width - w) / 2;
     }
-    out.widths.push_back(w);
+    level.cell_lines.text() += line;
+    level.cell_lines.EndLine();
+    level.line_widths.push_back(w);
   }
-  return out;
+  return span;
 }
 
-void LayOutOneCellALine(const std::vector<Table>& tables, const Grid& grid, std::size_t width,
-                        std::vector<std::string>& lines) {
+void LayOutOneCellALine(Layout& l, std::size_t depth, Level& level, std::size_t width,
+                        TextLines& lines) {
   std::size_t row = 0;
-  std::vector<std::string> cell_lines;
-  for (const Placed& p : grid.cells) {
+  TextLines& cell_lines = level.raw;
+  for (const Placed& p : level.grid.cells) {
     cell_lines.clear();
     const std::size_t indent = std::min(kColumnGap * p.column, width / 3);
-    LayOutBlocks(tables, p.cell->blocks, width - indent, cell_lines);
+    LayOutBlocks(l, depth, p.cell->blocks, width - indent, cell_lines);
     if (cell_lines.empty()) continue;
-    if (p.row != row && !lines.empty() && !lines.back().empty()) lines.emplace_back();
+    if (p.row != row && !lines.empty() && !lines.back().empty()) lines.EndLine();
     row = p.row;
-    for (std::string& line : cell_lines) {
-      TrimEnd(line);
-      if (!line.empty()) line.insert(0, indent, ' ');
-      lines.push_back(std::move(line));
+    for (std::size_t i = 0; i < cell_lines.size(); ++i) {
+      const std::string_view line = TrimEnd(cell_lines[i]);
+      if (!line.empty()) lines.text().append(indent, ' ');
+      lines.text() += line;
+      lines.EndLine();
     }
   }
 }
 
-void LayOutColumns(const std::vector<Table>& tables, const Table& table, const Grid& grid,
-                   const ColumnPlan& plan, const std::vector<std::size_t>& widths,
-                   std::vector<std::string>& lines) {
-  std::vector<std::size_t> left(grid.columns + 1, 0);
+void LayOutColumns(Layout& l, std::size_t depth, Level& level, const Table& table,
+                   TextLines& lines) {
+  const Grid& grid = level.grid;
+  const ColumnPlan& plan = level.plan;
+  const std::vector<std::size_t>& widths = level.widths;
+  std::vector<std::size_t>& left = level.left;
+  left.assign(grid.columns + 1, 0);
   std::size_t at = 0;
   for (std::size_t c = 0; c < grid.columns; ++c) {
     left[c] = at;
@@ -318,14 +385,17 @@ void LayOutColumns(const std::vector<Table>& tables, const Table& table, const G
   };
 
   const std::size_t rows = table.rows.size();
-  std::vector<CellLines> laid(grid.cells.size());
-  std::vector<std::size_t> height(rows, 0);
-  for (std::size_t i = 0; i < grid.cells.size(); ++i) {
-    const Placed& p = grid.cells[i];
+  std::vector<CellSpan>& laid = level.laid;
+  laid.clear();
+  level.cell_lines.clear();
+  level.line_widths.clear();
+  std::vector<std::size_t>& height = level.height;
+  height.assign(rows, 0);
+  for (const Placed& p : grid.cells) {
     const std::size_t last = p.column + p.span - 1;
     const std::size_t w = right_of(last) > left[p.column] ? right_of(last) - left[p.column] : 0;
-    laid[i] = LayOutCell(tables, *p.cell, w);
-    if (p.rows == 1) height[p.row] = std::max(height[p.row], laid[i].lines.size());
+    laid.push_back(LayOutCell(l, depth, level, *p.cell, w));
+    if (p.rows == 1) height[p.row] = std::max(height[p.row], laid.back().count);
   }
   // A cell over several rows makes its last row taller when the rows hold too little.
   for (std::size_t i = 0; i < grid.cells.size(); ++i) {
@@ -333,23 +403,27 @@ void LayOutColumns(const std::vector<Table>& tables, const Table& table, const G
     if (p.rows == 1) continue;
     std::size_t have = 0;
     for (std::size_t r = p.row; r < p.row + p.rows; ++r) have += height[r];
-    if (laid[i].lines.size() > have) height[p.row + p.rows - 1] += laid[i].lines.size() - have;
+    if (laid[i].count > have) height[p.row + p.rows - 1] += laid[i].count - have;
   }
-  std::vector<std::size_t> top(rows + 1, 0);  // the first line of each row, within the cells
+  std::vector<std::size_t>& top = level.top;  // the first line of each row, within the cells
+  top.assign(rows + 1, 0);
   for (std::size_t r = 0; r < rows; ++r) top[r + 1] = top[r] + height[r];
 
   // A header row is ruled off when every cell of the first row is a header, and
   // there are several (a single one is a title).
   bool header_row = rows > 1 && table.rows[0].cells.size() > 1;
-  for (const TableCell& cell : table.rows.empty() ? std::vector<TableCell>{} : table.rows[0].cells)
-    header_row = header_row && cell.header;
+  if (header_row) {
+    for (const TableCell& cell : table.rows[0].cells) header_row = header_row && cell.header;
+  }
   // Rows of several lines are told apart by a blank line.
   const bool spaced =
       std::any_of(height.begin(), height.end(), [](std::size_t h) { return h > 1; });
 
-  std::vector<std::size_t> active;  // cells over the current row, by column
+  std::vector<std::size_t>& active = level.active;  // cells over the current row, by column
+  active.clear();
   std::size_t next = 0;
   bool any = false;
+  std::string& text = lines.text();
   for (std::size_t r = 0; r < rows; ++r) {
     std::erase_if(active,
                   [&](std::size_t i) { return grid.cells[i].row + grid.cells[i].rows <= r; });
@@ -358,85 +432,115 @@ void LayOutColumns(const std::vector<Table>& tables, const Table& table, const G
       return grid.cells[a].column < grid.cells[b].column;
     });
     if (height[r] == 0) continue;
-    if (spaced && any && !(header_row && r == 1)) lines.emplace_back();
+    if (spaced && any && !(header_row && r == 1)) lines.EndLine();
     any = true;
     for (std::size_t k = 0; k < height[r]; ++k) {
-      std::string line;
       std::size_t columns = 0;
       for (std::size_t i : active) {
         const Placed& p = grid.cells[i];
         const std::size_t n = top[r] - top[p.row] + k;
-        if (n >= laid[i].lines.size() || laid[i].lines[n].empty()) continue;
+        if (n >= laid[i].count) continue;
+        const std::string_view cell_line = level.cell_lines[laid[i].first + n];
+        if (cell_line.empty()) continue;
         if (columns < left[p.column]) {
-          line.append(left[p.column] - columns, ' ');
+          text.append(left[p.column] - columns, ' ');
           columns = left[p.column];
         }
-        line += laid[i].lines[n];
-        columns += laid[i].widths[n];
+        text += cell_line;
+        columns += level.line_widths[laid[i].first + n];
       }
-      lines.push_back(std::move(line));
+      lines.EndLine();
     }
     if (header_row && r == 0) {
-      std::string rule;
+      const std::size_t start = lines.LineStart();
       for (std::size_t c = 0; c < grid.columns; ++c) {
         if (plan.extents[c].max == 0) continue;
-        rule.resize(left[c], ' ');
-        rule.append(widths[c], '-');
+        text.resize(start + left[c], ' ');
+        text.append(widths[c], '-');
       }
-      lines.push_back(std::move(rule));
+      lines.EndLine();
     }
   }
 }
 
-}  // namespace
-
-void LayOutBlocks(const std::vector<Table>& tables, const std::vector<CellBlock>& blocks,
-                  std::size_t width, std::vector<std::string>& lines) {
+// Appends the lines of `blocks` laid out within `width` columns; `depth` as for
+// MeasureBlocks.
+void LayOutBlocks(Layout& l, std::size_t depth, const BlockList& blocks, std::size_t width,
+                  TextLines& lines) {
   width = std::max<std::size_t>(width, 1);
-  std::vector<std::string> inner;
   for (const CellBlock& b : blocks) {
     // Deep lists and quotes keep at least half the width for their text.
     const std::size_t indent = std::min<std::size_t>(b.indent, width / 2);
     const std::size_t room = width - indent;
     std::string_view lead = b.lead;
     if (lead.size() > indent) lead.remove_prefix(lead.size() - indent);
-    const std::string others(indent, ' ');
-    const std::string first = std::string(indent - lead.size(), ' ') + std::string(lead);
     switch (b.kind) {
       case CellBlock::Kind::kText:
-        AppendCut(Trimmed(b.text), room, first, others, lines);
+        AppendCut(Trimmed(b.text), room, indent, lead, lines);
         break;
       case CellBlock::Kind::kLine:
-        AppendCut(b.text, room, first, others, lines);
+        AppendCut(b.text, room, indent, lead, lines);
         break;
       case CellBlock::Kind::kRule:
-        lines.push_back(first + std::string(room, '-'));
+        StartLine(lines, indent, lead);
+        lines.text().append(room, '-');
+        lines.EndLine();
         break;
-      case CellBlock::Kind::kTable:
+      case CellBlock::Kind::kTable: {
+        TextLines& inner = l.At(depth + 1).out;
         inner.clear();
-        LayOutTable(tables, static_cast<std::size_t>(b.table), room, inner);
+        LayOutTable(l, depth + 1, l.tables[static_cast<std::size_t>(b.table)], room, inner);
         for (std::size_t i = 0; i < inner.size(); ++i) {
-          lines.push_back((i == 0 ? first : others) + inner[i]);
+          StartLine(lines, indent, i == 0 ? lead : std::string_view{});
+          lines.text() += inner[i];
+          lines.EndLine();
         }
         break;
+      }
     }
   }
 }
 
-void LayOutTable(const std::vector<Table>& tables, std::size_t index, std::size_t width,
-                 std::vector<std::string>& lines) {
-  const Table& table = tables[index];
-  LayOutBlocks(tables, table.caption, width, lines);
-  const Grid grid = PlaceCells(table);
-  std::vector<Extent> cells;
-  const ColumnPlan plan = PlanColumns(tables, grid, cells);
-  const std::vector<std::size_t> widths =
-      grid.too_wide ? std::vector<std::size_t>{} : ShareWidth(plan, width);
-  if (widths.empty()) {
-    LayOutOneCellALine(tables, grid, width, lines);
+void LayOutTable(Layout& l, std::size_t depth, const Table& table, std::size_t width,
+                 TextLines& lines) {
+  LayOutBlocks(l, depth, table.caption, width, lines);
+  Level& level = l.At(depth);
+  PlaceCells(table, level);
+  PlanColumns(l, depth, level);
+  level.widths.clear();
+  if (!level.grid.too_wide) ShareWidth(level, width);
+  if (level.widths.empty()) {
+    LayOutOneCellALine(l, depth, level, width, lines);
   } else {
-    LayOutColumns(tables, table, grid, plan, widths, lines);
+    LayOutColumns(l, depth, level, table, lines);
   }
+}
+
+}  // namespace
+
+TableLayout::TableLayout() = default;
+TableLayout::~TableLayout() = default;
+
+void TableLayout::Release() {
+  levels_.clear();
+}
+
+void TableLayout::LayOut(const Tables& tables, std::size_t width, TextLines& lines) {
+  Layout l{tables, levels_};
+  LayOutTable(l, 0, tables[0], width, lines);
+}
+
+std::size_t TableLayout::KeptBytes() const {
+  std::size_t bytes = 0;
+  for (const std::unique_ptr<Level>& level : levels_) {
+    const auto of = [](const auto& v) { return v.capacity() * sizeof(v[0]); };
+    bytes += sizeof(Level) + of(level->grid.cells) + of(level->covered) + of(level->cell_extents) +
+             of(level->plan.extents) + of(level->widths) + level->settled.capacity() / 8 +
+             of(level->left) + of(level->height) + of(level->top) + of(level->active) +
+             of(level->laid) + of(level->line_widths) + level->cell_lines.KeptBytes() +
+             level->raw.KeptBytes() + level->out.KeptBytes();
+  }
+  return bytes;
 }
 
 }  // namespace plaindoc

@@ -20,10 +20,54 @@ Table& CurrentTable(LayoutState& layout) {
   return layout.tables[static_cast<std::size_t>(layout.frames[layout.cell_frame - 1].table)];
 }
 
+// Whether the tag's text holds "span" in any letter case: without it the cell has
+// neither colspan nor rowspan, and its attributes need no walk.
+bool MayHaveSpan(std::string_view RawTagText) {
+  for (std::size_t i = 0; i + 4 <= RawTagText.size(); ++i) {
+    if ((RawTagText[i] | 0x20) == 's' && (RawTagText[i + 1] | 0x20) == 'p' &&
+        (RawTagText[i + 2] | 0x20) == 'a' && (RawTagText[i + 3] | 0x20) == 'n')
+      return true;
+  }
+  return false;
+}
+
 std::int32_t Span(std::string_view RawTagText, std::string_view name) {
   const auto value = AttributeInteger(AttributeValue(RawTagText, name).value_or("1"));
   if (!value) return 1;
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(*value, -1, 1 << 20));
+}
+
+// Past this the storage of the tables read is freed, not kept for the next table.
+constexpr std::size_t kMostKeptBytes = std::size_t{1} << 20;
+
+// The tables, rows, cells and blocks of a table's storage and the bytes they hold.
+struct Storage {
+  std::size_t items = 0;
+  std::size_t bytes = 0;
+};
+
+// Those in use, or with `all` every one kept.
+template <typename T, typename Each>
+void Measure(const KeptVector<T>& items, bool all, Storage& s, Each each) {
+  const T* const end = all ? items.kept().data() + items.kept().size() : items.end();
+  s.items += static_cast<std::size_t>(end - items.begin());
+  if (all) s.bytes += items.kept().capacity() * sizeof(T);
+  for (const T* item = items.begin(); item != end; ++item) each(*item);
+}
+
+Storage Measure(const Tables& tables, bool all) {
+  Storage s;
+  const auto blocks = [&](const BlockList& list) {
+    Measure(list, all, s,
+            [&](const CellBlock& b) { s.bytes += b.text.capacity() + b.lead.capacity(); });
+  };
+  Measure(tables, all, s, [&](const Table& table) {
+    blocks(table.caption);
+    Measure(table.rows, all, s, [&](const TableRow& row) {
+      Measure(row.cells, all, s, [&](const TableCell& cell) { blocks(cell.blocks); });
+    });
+  });
+  return s;
 }
 
 }  // namespace
@@ -78,8 +122,10 @@ void Converter::CellRule(bool closing, bool header, std::string_view RawTagText)
   if (!table.row_open) table.rows.emplace_back();
   table.row_open = true;
   TableCell& cell = table.rows.back().cells.emplace_back();
-  cell.colspan = Span(RawTagText, "colspan");
-  cell.rowspan = Span(RawTagText, "rowspan");
+  if (MayHaveSpan(RawTagText)) {
+    cell.colspan = Span(RawTagText, "colspan");
+    cell.rowspan = Span(RawTagText, "rowspan");
+  }
   cell.header = header;
   PushFrame(Frame::Of(Kind::kCell, 0, layout_.frames[layout_.cell_frame - 1].table));
   layout_.text_open = false;
@@ -108,14 +154,35 @@ void Converter::EmitTable() {
   const auto length = static_cast<std::size_t>(host_.LineLength());
   const std::size_t width = TextWidthOf(length);
   table_lines_.clear();
-  LayOutTable(layout_.tables, 0, width, table_lines_);
-  layout_.tables.clear();
-  for (std::string_view line : table_lines_) {
+  table_layout_.LayOut(layout_.tables, width, table_lines_);
+  KeepTables();
+  for (std::size_t i = 0; i < table_lines_.size(); ++i) {
+    std::string_view line = table_lines_[i];
     do {
       const LineCut cut = CutLine(line, width);
       EmitLine(0, cut.line, true, length - width);
       line = cut.rest;
     } while (!line.empty());
+  }
+  if (table_lines_.KeptBytes() + table_layout_.KeptBytes() > kMostKeptBytes) {
+    table_lines_ = TextLines{};
+    table_layout_.Release();
+  }
+}
+
+// The storage is kept for the next table unless it grew too large. Measuring all
+// of it is done only once the tables have used as many items as it held, so that
+// it costs no more than reading them did.
+void Converter::KeepTables() {
+  table_items_used_ += Measure(layout_.tables, false).items;
+  layout_.tables.clear();
+  if (table_items_used_ < table_items_kept_) return;
+  table_items_used_ = 0;
+  const Storage kept = Measure(layout_.tables, true);
+  table_items_kept_ = kept.items;
+  if (kept.bytes > kMostKeptBytes) {
+    layout_.tables = Tables{};
+    table_items_kept_ = 0;
   }
 }
 

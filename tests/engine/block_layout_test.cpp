@@ -78,8 +78,8 @@ TEST(BlockLayoutTest, PutsListMarkersBesideTheirText) {
   });
 }
 
-TEST(BlockLayoutTest, LaysTablesOutInAlignedColumns) {
-  CheckLayout({
+std::vector<LayoutCase> TableCases() {
+  return {
       {"columns line up; a rule under a header row",
        "<table><tr><th>Name<th>Value<tr><td>a<td>1<tr><td>bbb<td>22</table>",
        {"Name  Value", "----  -----", "a     1", "bbb   22"}},
@@ -106,7 +106,27 @@ TEST(BlockLayoutTest, LaysTablesOutInAlignedColumns) {
        "<ul><li><table><tr><td>a<td>b</table></ul>",
        {"  * a  b"}},
       {"an unclosed table is laid out at the end", "A<table><tr><td>a<td>b", {"A", "", "a  b"}},
-  });
+  };
+}
+
+TEST(BlockLayoutTest, LaysTablesOutInAlignedColumns) {
+  CheckLayout(TableCases());
+}
+
+// A converter keeps its tables' storage from one document to the next: what a
+// table left there (headers, spans, nested tables, wider cells) must not show in
+// the next, whichever comes first.
+TEST(BlockLayoutTest, TablesReadBeforeLeaveNoTrace) {
+  std::vector<LayoutCase> cases = TableCases();
+  TestHost host(32);
+  Converter converter(host, {.mode = TextMode::kUtf8});
+  for (int round = 0; round < 2; ++round) {
+    for (const LayoutCase& c : cases) {
+      converter.ScanDocument(converter.Load(c.html));
+      EXPECT_EQ(LinesOf(converter), c.lines) << c.what << " (round " << round << ")";
+    }
+    std::reverse(cases.begin(), cases.end());
+  }
 }
 
 TEST(BlockLayoutTest, ImpliesEndTagsAsHtmlDoes) {
