@@ -27,12 +27,6 @@ constexpr std::uint32_t kQuoteIndent = 4;
 // the blank after them included, so that items up to 99 line up.
 constexpr std::uint32_t kNumberColumns = 4;
 
-bool NameAt(const char* data, Pos at, Pos size, std::string_view name) {
-  const Pos after = at + static_cast<Pos>(name.size());
-  if (after > size || !EqualIgnoringCase({data + at, name.size()}, name)) return false;
-  return after == size || EndsElementName(data[after]);
-}
-
 }  // namespace
 
 Pos Converter::ApplyLayoutRule(const TextElement& element, bool closing,
@@ -232,15 +226,14 @@ std::int64_t Converter::CountItems(Pos TagEnd) {
     const bool closing = c < size_ && data_[c] == '/';
     const Pos at = closing ? c + 1 : c;
     bool list = false;
-    for (std::string_view name : {"ol", "ul", "menu", "dir"})
-      list = list || NameAt(data_, at, size_, name);
+    for (std::string_view name : {"ol", "ul", "menu", "dir"}) list = list || NameAt(at, name);
     if (list) {
       if (!closing) {
         ++depth;
       } else if (depth-- == 0) {
         break;
       }
-    } else if (!closing && depth == 0 && NameAt(data_, at, size_, "li")) {
+    } else if (!closing && depth == 0 && NameAt(at, "li")) {
       ++count;
     }
   }

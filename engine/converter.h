@@ -158,6 +158,9 @@ class Converter {
                           std::uint64_t head, Pos TagEnd);
   void EndBlock();
   Pos CommentEnd(Pos p) const;
+  // Whether the element name `name` (lower case) stands at `at` in any letter case,
+  // ended as a name ends or by the end of the data.
+  bool NameAt(Pos at, std::string_view name) const;
   Pos RawTextEnd(std::string_view name, Pos from) const;
 
   // Block layout (the UTF-8 mode), by the role of the element's rule; `head` as above.

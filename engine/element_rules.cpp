@@ -20,15 +20,6 @@ const TextElement* FindTextElement(std::string_view name) {
   return element != kTextElements.end() && element->name == name ? &*element : nullptr;
 }
 
-// Whether `name` (lower case) stands at `at`, in any letter case, followed by a
-// byte that ends a name or by the end of the data.
-bool NameAt(const char* data, Pos at, Pos size, std::string_view name) {
-  if (at + static_cast<Pos>(name.size()) > size) return false;
-  if (!EqualIgnoringCase({data + at, name.size()}, name)) return false;
-  const Pos after = at + static_cast<Pos>(name.size());
-  return after == size || EndsElementName(data[after]);
-}
-
 }  // namespace
 
 const TextElement* FindLongElement(std::string_view text, std::size_t from) {
@@ -82,6 +73,12 @@ Pos Converter::ApplyElementTagRule(const TextElement& element, std::string_view 
   return ApplyTagAction(kTagRules[row], {lowered.data(), held}, RawTagText.substr(0, held), TagEnd);
 }
 
+bool Converter::NameAt(Pos at, std::string_view name) const {
+  const Pos after = at + static_cast<Pos>(name.size());
+  if (after > size_ || !EqualIgnoringCase({data_ + at, name.size()}, name)) return false;
+  return after == size_ || EndsElementName(data_[after]);
+}
+
 // The pending text is written as a line of its own unless it is blank; blanks that
 // follow collapse into the block's edge.
 void Converter::EndBlock() {
@@ -114,7 +111,7 @@ Pos Converter::RawTextEnd(std::string_view name, Pos from) const {
     c = static_cast<Pos>(static_cast<const char*>(found) - data_);
     const bool closing = c + 1 < size_ && data_[c + 1] == '/';
     const Pos name_at = closing ? c + 2 : c + 1;
-    if ((closing || nests) && NameAt(data_, name_at, size_, name)) {
+    if ((closing || nests) && NameAt(name_at, name)) {
       if (!closing) {
         ++depth;
       } else if (depth-- == 0) {

@@ -65,10 +65,8 @@ bool Converter::WordAfterEndTag(std::string_view name, Pos from) const {
     if (found == nullptr) break;
     c = static_cast<Pos>(static_cast<const char*>(found) - data_);
     if (data_[c + 1] != '/') continue;
-    const Pos after = c + 2 + static_cast<Pos>(name.size());
-    if (!EqualIgnoringCase({data_ + c + 2, name.size()}, name) || !EndsElementName(data_[after]))
-      continue;
-    const Pos end = FindTagEnd(after);
+    if (!NameAt(c + 2, name)) continue;
+    const Pos end = FindTagEnd(c + 2 + static_cast<Pos>(name.size()));
     return end >= 0 && WordAt(end + 1);
   }
   return false;

@@ -199,6 +199,16 @@ constexpr std::uint32_t InsideQuotes(std::uint32_t quotes) {
 // nowhere, or kNextBlock when the search goes on at `next`.
 constexpr Pos kNextBlock = -2;
 
+// Past the value whose opening quote is at q and whose partner is looked for from
+// `from` on: kNextBlock with `next` just after the partner; for a value never
+// closed, the first ">" after its quote.
+Pos PastValue(const char* data, Pos q, Pos from, Pos size, Pos& next) {
+  const Pos close = FindByte(data, from, size, data[q]);
+  if (close < 0) return FindByte(data, q + 1, size, '>');
+  next = close + 1;
+  return kNextBlock;
+}
+
 // Whether the block's quotes are of one kind and each value's opening quote
 // stands right after its "=", as in most tags: then they pair in order.
 bool PairsInOrder(const TagMarks& marks, std::uint32_t inside) {
@@ -215,10 +225,7 @@ Pos EndAmongPairedQuotes(const char* data, Pos i, Pos size, const TagMarks& mark
   if (((inside >> (kBlockBytes - 1)) & 1) == 0) return kNextBlock;
   // The last value goes on past the block.
   const Pos q = i + static_cast<Pos>(LastBit(marks.doubles | marks.singles));
-  const Pos close = FindByte(data, i + static_cast<Pos>(kBlockBytes), size, data[q]);
-  if (close < 0) return FindByte(data, q + 1, size, '>');
-  next = close + 1;
-  return kNextBlock;
+  return PastValue(data, q, i + static_cast<Pos>(kBlockBytes), size, next);
 }
 
 // Any other block: its quotes taken in turn. A quote that opens a value is
@@ -242,11 +249,8 @@ Pos EndAmongPairedQuotes(const char* data, Pos i, Pos size, const TagMarks& mark
         ((marks.doubles & through_q) != 0 ? marks.doubles : marks.singles) & ~through_q;
     if (partners == 0) {
       // The value goes on past the block.
-      const Pos close =
-          FindByte(data, i + static_cast<Pos>(kBlockBytes), size, data[i + static_cast<Pos>(q)]);
-      if (close < 0) return FindByte(data, i + static_cast<Pos>(q) + 1, size, '>');
-      next = close + 1;
-      return kNextBlock;
+      return PastValue(data, i + static_cast<Pos>(q), i + static_cast<Pos>(kBlockBytes), size,
+                       next);
     }
     const std::uint32_t through_partner = (std::uint32_t{2} << FirstBit(partners)) - 1;
     marks.doubles &= ~through_partner;

@@ -4,6 +4,7 @@
 // deep, and cells outside any table, are read as text set apart by blanks.
 #include <algorithm>
 
+#include "engine/ascii.h"
 #include "engine/converter.h"
 #include "engine/display_columns.h"
 #include "engine/line_cut.h"
@@ -23,10 +24,9 @@ Table& CurrentTable(LayoutState& layout) {
 // Whether the tag's text holds "span" in any letter case: without it the cell has
 // neither colspan nor rowspan, and its attributes need no walk.
 bool MayHaveSpan(std::string_view RawTagText) {
-  for (std::size_t i = 0; i + 4 <= RawTagText.size(); ++i) {
-    if ((RawTagText[i] | 0x20) == 's' && (RawTagText[i + 1] | 0x20) == 'p' &&
-        (RawTagText[i + 2] | 0x20) == 'a' && (RawTagText[i + 3] | 0x20) == 'n')
-      return true;
+  constexpr std::string_view kSpan = "span";
+  for (std::size_t i = 0; i + kSpan.size() <= RawTagText.size(); ++i) {
+    if (EqualIgnoringCase(RawTagText.substr(i, kSpan.size()), kSpan)) return true;
   }
   return false;
 }

@@ -37,17 +37,6 @@ bool Is(char c, ByteClass what) {
   return (kByteClasses[static_cast<unsigned char>(c)] & what) != 0;
 }
 
-// EqualIgnoringCase for the name.size() bytes at `text`: a byte that is not the
-// name's own is its capital only when the name's byte is a letter, and a letter's
-// capital differs from it in the 0x20 bit alone.
-bool SameName(const char* text, std::string_view name) {
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    const char n = LowerAscii(name[i]);
-    if (text[i] != n && !(IsAsciiLetter(n) && (text[i] | 0x20) == n)) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 // One table test a byte: links ask for their target once each, so this walk runs
@@ -93,7 +82,7 @@ std::string_view AttributeValue(std::string_view text, std::string_view name, bo
   while (at < text.size() && !EndsElementName(text[at])) ++at;
   TagAttribute attribute;
   while (NextAttribute(text, at, attribute)) {
-    if (attribute.name.size() == name.size() && SameName(attribute.name.data(), name)) {
+    if (EqualIgnoringCase(attribute.name, name)) {
       found = true;
       return attribute.value;
     }
