@@ -11,10 +11,14 @@ constexpr char LowerAscii(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
 }
 
-// Whether `a` and `b` are the same text but for the letter case of A to Z.
+// Whether `a` and `b` are the same text but for the letter case of A to Z. Bytes
+// alike, the commonest case, are not lowered.
 constexpr bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i] && LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  }
+  return true;
 }
 
 // The blanks of HTML markup, between a tag's name and its attributes and around
