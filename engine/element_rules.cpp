@@ -80,10 +80,12 @@ bool Converter::NameAt(Pos at, std::string_view name) const {
 }
 
 // The pending text is written as a line of its own unless it is blank; blanks that
-// follow collapse into the block's edge.
+// follow collapse into the block's edge. In a cell, blanks after text that has
+// already gone to its open block are part of that text: they go there too, so
+// that where the text was cut off from CurrentLine changes nothing.
 void Converter::EndBlock() {
   std::string& line = state_.CurrentLine;
-  if (line.find_first_not_of(' ') != std::string::npos) {
+  if (line.find_first_not_of(' ') != std::string::npos || (InTable() && layout_.text_open)) {
     FlushCurrentLine();
   } else {
     line.clear();

@@ -445,14 +445,25 @@ Pos Converter::TakeTextRun(Pos p, Pos end) {
 
 template <TextMode kMode>
 void Converter::WrapCurrentLine() {
-  // Fits whatever the line length: no character is wider than its bytes.
-  if (state_.CurrentLine.size() <= kShortestLineLength) return;
+  const std::size_t size = state_.CurrentLine.size();
   if constexpr (kMode == TextMode::kUtf8) {
+    // Fits whatever the line length and margin: no character is wider than its
+    // bytes, and no margin leaves fewer than kNarrowestText columns.
+    if (size <= kNarrowestText) return;
+    if (InTable()) {
+      // A cell's text is laid out when its table ends: it is only moved along.
+      if (size > kShortestLineLength) MoveTextToCell();
+      return;
+    }
     // Most steps leave a line that still fits the width left: told here, without
-    // a call, as the width loop's first test would tell it.
-    if (!InTable() && state_.CurrentLine.size() <= TextWidth()) return;
+    // a call, as the width loop's first test would tell it. A wider line is cut
+    // as soon as it passes the width left, as a byte-at-a-time scan cuts it: a
+    // tab in a preformatted block is placed by the column it reaches.
+    if (size <= TextWidth()) return;
     WrapCurrentLineInColumns();
   } else {
+    // Fits whatever the line length: no character is wider than its bytes.
+    if (size <= kShortestLineLength) return;
     // The line length is asked afresh before every cut; the text is cut from a
     // view and stored back once, so a long run of text costs one pass.
     std::string_view rest = state_.CurrentLine;

@@ -40,8 +40,9 @@ class MarkedHost : public EngineHost {
   bool cancelled_ = false;
 };
 
-std::vector<std::string> ConvertWith(EngineHost& host, std::string_view html) {
-  Converter converter(host);
+std::vector<std::string> ConvertWith(EngineHost& host, std::string_view html,
+                                     EngineOptions options = {}) {
+  Converter converter(host, options);
   converter.ScanDocument(converter.Load(html));
   return LinesOf(converter);
 }
@@ -75,20 +76,86 @@ std::string RandomDocument(std::mt19937& random) {
   return html;
 }
 
+// The UTF-8 mode's blocks, margins, cells and preformatted tabs, and characters
+// wider or narrower than their bytes, among plain runs and blanks.
+std::string RandomTextDocument(std::mt19937& random) {
+  static const char* const kPieces[] = {
+      "word",
+      "longerwordwithoutanyspace",
+      " ",
+      "   ",
+      "\t",
+      "\n",
+      "\r\n",
+      "\f",
+      "<pre>",
+      "</pre>",
+      "<blockquote>",
+      "</blockquote>",
+      "<ul><li>",
+      "</ul>",
+      "<div>",
+      "<p>",
+      "<table><tr>",
+      "</table>",
+      "<td>",
+      "<th>",
+      "<center>",
+      "</center>",
+      "<a href=\"https://x.org/\">",
+      "</a>",
+      "<i>",
+      "</i>",
+      "&#9;",
+      "&amp",
+      "\xC3\xA9",
+      "e\xCC\x81",
+      "\xE4\xB8\x80",
+      "\xF0\x9F\x98\x80",
+      "\xFF\xFF",
+      "\x04",
+  };
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(kPieces) - 1);
+  std::string html;
+  while (html.size() < 3000) html += kPieces[pick(random)];
+  return html;
+}
+
+// Positions where the host acts: at most `gap` apart.
+std::vector<std::int32_t> RandomMarks(std::mt19937& random, std::size_t size, std::int32_t gap) {
+  std::vector<std::int32_t> marks;
+  std::uniform_int_distribution<std::int32_t> next(1, gap);
+  for (std::int32_t q = next(random); q < static_cast<std::int32_t>(size); q += next(random)) {
+    marks.push_back(q);
+  }
+  return marks;
+}
+
 TEST(PlainRuns, GiveTheLinesOfAByteAtATimeScan) {
   std::mt19937 random(20261215);
   for (int round = 0; round < 60; ++round) {
     const std::string html = RandomDocument(random);
-    std::vector<std::int32_t> marks;
-    std::uniform_int_distribution<std::int32_t> gap(1, 400);
-    for (std::int32_t q = gap(random); q < static_cast<std::int32_t>(html.size());
-         q += gap(random)) {
-      marks.push_back(q);
-    }
+    const std::vector<std::int32_t> marks = RandomMarks(random, html.size(), 400);
     const std::int32_t cancel_at = round % 3 == 0 ? marks[marks.size() / 2] : -1;
     MarkedHost every_step(marks, false, cancel_at);
     MarkedHost sparse(marks, true, cancel_at);
     EXPECT_EQ(ConvertWith(sparse, html), ConvertWith(every_step, html)) << "round " << round;
+  }
+}
+
+// Where a run of text stops decides when the line is cut and when a cell's text
+// moves to its cell; neither may change a line. A tab in a preformatted block
+// shows both: its spaces depend on the column it reaches.
+TEST(PlainRuns, GiveTheLinesOfAByteAtATimeScanInTheUtf8Mode) {
+  constexpr EngineOptions kText{.mode = TextMode::kUtf8};
+  std::mt19937 random(20261216);
+  for (int round = 0; round < 200; ++round) {
+    const std::string html = RandomTextDocument(random);
+    const std::vector<std::int32_t> marks = RandomMarks(random, html.size(), 200);
+    MarkedHost every_step(marks, false, -1);
+    MarkedHost sparse(marks, true, -1);
+    EXPECT_EQ(ConvertWith(sparse, html, kText), ConvertWith(every_step, html, kText))
+        << "round " << round << ": " << Visible(html);
   }
 }
 
