@@ -103,9 +103,9 @@ void Converter::KeepRemainder(std::string_view rest) {
   state_.CurrentLine.erase(0, state_.CurrentLine.size() - rest.size());
 }
 
-// The UTF-8 mode's wrap after a step, beside WriteFlowLine, which it takes inline.
+// The UTF-8 mode's wrap after a step in the flow of the page (a cell's text waits
+// for its table), beside WriteFlowLine, which it takes inline.
 void Converter::WrapCurrentLineInColumns() {
-  if (InTable()) return MoveTextToCell();
   std::string_view rest = state_.CurrentLine;
   for (;;) {
     const std::string_view more = WriteFlowLine(rest, false);
