@@ -157,19 +157,6 @@ Pos FindByte(const char* data, Pos from, Pos size, char c) {
   return at == nullptr ? -1 : static_cast<Pos>(static_cast<const char*>(at) - data);
 }
 
-// QuotedTagEnd's search from `i` on, where no whole block is left.
-Pos QuotedTagEndInTail(const char* data, Pos from, Pos i, Pos size) {
-  for (; i < size; ++i) {
-    if (data[i] == '>') return i;
-    if (data[i] != '"' && data[i] != '\'') continue;
-    if (!OpensValue(data, from, i)) continue;
-    const Pos close = FindByte(data, i + 1, size, data[i]);
-    if (close < 0) return FindByte(data, i + 1, size, '>');
-    i = close;
-  }
-  return -1;
-}
-
 // What a tag's end is found by in a block of its bytes: its quotes of both kinds,
 // its ">" bytes, and its "=" bytes, which a value's opening quote follows.
 struct TagMarks {
@@ -207,6 +194,20 @@ Pos PastValue(const char* data, Pos q, Pos from, Pos size, Pos& next) {
   if (close < 0) return FindByte(data, q + 1, size, '>');
   next = close + 1;
   return kNextBlock;
+}
+
+// QuotedTagEnd's search from `i` on, where no whole block is left.
+Pos QuotedTagEndInTail(const char* data, Pos from, Pos i, Pos size) {
+  while (i < size) {
+    if (data[i] == '>') return i;
+    Pos next = i + 1;
+    if ((data[i] == '"' || data[i] == '\'') && OpensValue(data, from, i)) {
+      const Pos end = PastValue(data, i, i + 1, size, next);
+      if (end != kNextBlock) return end;
+    }
+    i = next;
+  }
+  return -1;
 }
 
 // Whether the block's quotes are of one kind and each value's opening quote
