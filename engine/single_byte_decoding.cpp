@@ -47,8 +47,8 @@ constexpr auto kPackedTables = [] {
 }();
 
 const PackedTable* PackedTableFor(std::string_view encoding) {
-  const auto found =
-      std::ranges::lower_bound(kSingleByteCodePoints, encoding, {}, &SingleByteCodePoints::encoding);
+  const auto found = std::ranges::lower_bound(kSingleByteCodePoints, encoding, {},
+                                              &SingleByteCodePoints::encoding);
   if (found == kSingleByteCodePoints.end() || found->encoding != encoding) return nullptr;
   return &kPackedTables[static_cast<std::size_t>(found - kSingleByteCodePoints.begin())];
 }
@@ -58,13 +58,13 @@ void StoreCharacter(char* at, PackedCharacter c) {
   std::memcpy(at, &c, sizeof c);
 }
 
-void DecodeThrough(const PackedTable& table, std::string_view bytes, std::string& out) {
-  // Three bytes out per byte in at most, and room for a whole word or packed
-  // character stored past the last one.
-  out.resize(bytes.size() * 3 + kWordBytes);
+// The UTF-8 form of `bytes` written from `to` on, which has room for three bytes out
+// per byte in and for a whole word or packed character stored past the last;
+// the bytes written.
+std::size_t DecodePiece(const PackedTable& table, std::string_view bytes, char* const to_start) {
   const char* at = bytes.data();
   const char* const end = at + bytes.size();
-  char* to = out.data();
+  char* to = to_start;
   while (at != end) {
     if (static_cast<std::size_t>(end - at) >= kWordBytes) {
       const std::uint64_t word = LoadWord(at);
@@ -82,7 +82,19 @@ void DecodeThrough(const PackedTable& table, std::string_view bytes, std::string
       to += c >> 24;
     } while (at != end && (*at & 0x80) != 0);
   }
-  out.resize(static_cast<std::size_t>(to - out.data()));
+  return static_cast<std::size_t>(to - to_start);
+}
+
+// Piece by piece through a buffer of the worst case's size, then appended: the
+// output is written once, never first filled for room.
+void DecodeThrough(const PackedTable& table, std::string_view bytes, std::string& out) {
+  constexpr std::size_t kPiece = 1024;
+  std::array<char, kPiece * 3 + kWordBytes> piece;
+  out.clear();
+  out.reserve(bytes.size());
+  for (std::size_t start = 0; start < bytes.size(); start += kPiece) {
+    out.append(piece.data(), DecodePiece(table, bytes.substr(start, kPiece), piece.data()));
+  }
 }
 
 }  // namespace
