@@ -48,8 +48,8 @@ constexpr auto kPackedTables = [] {
 
 const PackedTable* PackedTableFor(std::string_view encoding) {
   const auto found = std::ranges::lower_bound(kSingleByteCodePoints, encoding, {},
-                                              &SingleByteCodePoints::encoding);
-  if (found == kSingleByteCodePoints.end() || found->encoding != encoding) return nullptr;
+                                              &SingleByteCodePoints::Encoding);
+  if (found == kSingleByteCodePoints.end() || found->Encoding() != encoding) return nullptr;
   return &kPackedTables[static_cast<std::size_t>(found - kSingleByteCodePoints.begin())];
 }
 

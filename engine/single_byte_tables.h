@@ -10,9 +10,13 @@
 
 namespace plaindoc {
 
+// The name is held in place rather than pointed to: the table needs no relocation
+// when a program starts.
 struct SingleByteCodePoints {
-  std::string_view encoding;             // its iconv name, as the label table gives it
+  char encoding[16];                     // its iconv name, as the label table gives it
   std::array<char32_t, 256> characters;  // by byte; U+FFFD where iconv refuses the byte
+
+  constexpr std::string_view Encoding() const { return encoding; }
 };
 
 // Sorted by name.

@@ -51,7 +51,7 @@ TEST(SingleByteDecoding, DecodesAsIconvDoes) {
   const std::string pairs = EveryPairOfBytes();
   const std::string runs = AsciiRunsBetweenOtherBytes();
   for (const SingleByteCodePoints& table : kSingleByteCodePoints) {
-    const std::string_view encoding = table.encoding;
+    const std::string_view encoding = table.Encoding();
     for (int b = 0; b < 256; ++b) {
       const std::string byte(1, static_cast<char>(b));
       EXPECT_EQ(ThroughTable(byte, encoding), ThroughIconv(byte, encoding))
