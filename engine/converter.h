@@ -8,14 +8,14 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/block_layout.h"
-#include "engine/display_columns.h"
-#include "engine/document_decoding.h"
+#include "engine/eight_bit/tag_table.h"
 #include "engine/engine_host.h"
 #include "engine/engine_options.h"
+#include "engine/layout/block_layout.h"
+#include "engine/layout/table_layout.h"
 #include "engine/output_lines.h"
-#include "engine/table_layout.h"
-#include "engine/tag_table.h"
+#include "engine/utf8/display_columns.h"
+#include "engine/utf8/document_decoding.h"
 
 namespace plaindoc {
 

@@ -1,6 +1,6 @@
-#include "engine/utf8_text.h"
+#include "engine/utf8/utf8_text.h"
 
-#include "engine/byte_words.h"
+#include "engine/scanner/byte_words.h"
 
 namespace plaindoc {
 

@@ -2,14 +2,14 @@
 // and its longest cell, the room left shared out by how much more each would take;
 // when even the longest words cannot stand side by side, each cell gets lines of
 // its own, indented by its column.
-#include "engine/table_layout.h"
+#include "engine/layout/table_layout.h"
 
 #include <algorithm>
 #include <numeric>
 #include <string_view>
 
-#include "engine/display_columns.h"
-#include "engine/line_cut.h"
+#include "engine/scanner/line_cut.h"
+#include "engine/utf8/display_columns.h"
 
 namespace plaindoc {
 

@@ -1,10 +1,10 @@
-#include "engine/tag_attributes.h"
+#include "engine/utf8/tag_attributes.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 
-#include "engine/ascii.h"
+#include "engine/scanner/ascii.h"
 
 namespace plaindoc {
 

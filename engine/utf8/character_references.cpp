@@ -4,14 +4,14 @@
 // reads them as HTML does: every name of HTML and any Unicode value, in UTF-8.
 #include <algorithm>
 
-#include "engine/ascii.h"
-#include "engine/character_references.h"
 #include "engine/converter.h"
-#include "engine/document_decoding.h"
-#include "engine/html_entities.h"
+#include "engine/eight_bit/reference_table.h"
+#include "engine/generated/html_entities.h"
 #include "engine/integer_text.h"
-#include "engine/reference_table.h"
-#include "engine/utf8_text.h"
+#include "engine/scanner/ascii.h"
+#include "engine/utf8/character_references.h"
+#include "engine/utf8/document_decoding.h"
+#include "engine/utf8/utf8_text.h"
 
 namespace plaindoc {
 

@@ -6,14 +6,14 @@
 #include <array>
 #include <cstring>
 
-#include "engine/ascii.h"
-#include "engine/byte_blocks.h"
-#include "engine/byte_words.h"
-#include "engine/character_references.h"
 #include "engine/converter.h"
-#include "engine/link_schemes.h"
-#include "engine/tag_attributes.h"
-#include "engine/utf8_text.h"
+#include "engine/eight_bit/link_schemes.h"
+#include "engine/scanner/ascii.h"
+#include "engine/scanner/byte_blocks.h"
+#include "engine/scanner/byte_words.h"
+#include "engine/utf8/character_references.h"
+#include "engine/utf8/tag_attributes.h"
+#include "engine/utf8/utf8_text.h"
 
 namespace plaindoc {
 

@@ -1,4 +1,4 @@
-#include "engine/document_decoding.h"
+#include "engine/utf8/document_decoding.h"
 
 #include <iconv.h>
 
@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <memory>
 
-#include "engine/charset_declaration.h"
-#include "engine/utf8_text.h"
+#include "engine/utf8/charset_declaration.h"
+#include "engine/utf8/utf8_text.h"
 
 namespace plaindoc {
 

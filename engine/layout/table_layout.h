@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/table_model.h"
+#include "engine/layout/table_model.h"
 
 namespace plaindoc {
 

@@ -5,7 +5,7 @@
 // is dropped.
 #include <string_view>
 
-#include "engine/display_columns.h"
+#include "engine/utf8/display_columns.h"
 
 namespace plaindoc {
 

@@ -4,12 +4,12 @@
 // deep, and cells outside any table, are read as text set apart by blanks.
 #include <algorithm>
 
-#include "engine/ascii.h"
 #include "engine/converter.h"
-#include "engine/display_columns.h"
-#include "engine/line_cut.h"
-#include "engine/table_layout.h"
-#include "engine/tag_attributes.h"
+#include "engine/layout/table_layout.h"
+#include "engine/scanner/ascii.h"
+#include "engine/scanner/line_cut.h"
+#include "engine/utf8/display_columns.h"
+#include "engine/utf8/tag_attributes.h"
 
 namespace plaindoc {
 

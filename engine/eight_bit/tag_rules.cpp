@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/ascii.h"
-#include "engine/byte_words.h"
 #include "engine/converter.h"
-#include "engine/tag_table.h"
+#include "engine/eight_bit/tag_table.h"
+#include "engine/scanner/ascii.h"
+#include "engine/scanner/byte_words.h"
 
 namespace plaindoc {
 

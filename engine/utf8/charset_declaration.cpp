@@ -1,10 +1,10 @@
-#include "engine/charset_declaration.h"
+#include "engine/utf8/charset_declaration.h"
 
 #include <algorithm>
 #include <array>
 
-#include "engine/ascii.h"
-#include "engine/tag_attributes.h"
+#include "engine/scanner/ascii.h"
+#include "engine/utf8/tag_attributes.h"
 
 namespace plaindoc {
 

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/ascii.h"
-#include "engine/byte_words.h"
-#include "engine/tag_table.h"
+#include "engine/eight_bit/tag_table.h"
+#include "engine/scanner/ascii.h"
+#include "engine/scanner/byte_words.h"
 
 namespace plaindoc {
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/ascii.h"
 #include "engine/converter.h"
+#include "engine/scanner/ascii.h"
 
 namespace plaindoc {
 

@@ -6,12 +6,12 @@
 #include <array>
 #include <cstring>
 
-#include "engine/ascii.h"
-#include "engine/byte_words.h"
 #include "engine/converter.h"
-#include "engine/list_markers.h"
-#include "engine/tag_attributes.h"
-#include "engine/text_elements.h"
+#include "engine/layout/list_markers.h"
+#include "engine/scanner/ascii.h"
+#include "engine/scanner/byte_words.h"
+#include "engine/utf8/tag_attributes.h"
+#include "engine/utf8/text_elements.h"
 
 namespace plaindoc {
 

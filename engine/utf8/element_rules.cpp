@@ -5,11 +5,11 @@
 #include <array>
 #include <cstring>
 
-#include "engine/ascii.h"
-#include "engine/byte_words.h"
 #include "engine/converter.h"
-#include "engine/tag_table.h"
-#include "engine/text_elements.h"
+#include "engine/eight_bit/tag_table.h"
+#include "engine/scanner/ascii.h"
+#include "engine/scanner/byte_words.h"
+#include "engine/utf8/text_elements.h"
 
 namespace plaindoc {
 

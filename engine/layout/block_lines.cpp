@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "engine/converter.h"
-#include "engine/display_columns.h"
-#include "engine/line_cut.h"
+#include "engine/scanner/line_cut.h"
+#include "engine/utf8/display_columns.h"
 
 namespace plaindoc {
 

@@ -7,14 +7,14 @@
 #include <cstring>
 #include <limits>
 
-#include "engine/ascii.h"
-#include "engine/byte_blocks.h"
-#include "engine/byte_words.h"
 #include "engine/converter.h"
-#include "engine/display_columns.h"
-#include "engine/tag_table.h"
-#include "engine/text_elements.h"
-#include "engine/utf8_text.h"
+#include "engine/eight_bit/tag_table.h"
+#include "engine/scanner/ascii.h"
+#include "engine/scanner/byte_blocks.h"
+#include "engine/scanner/byte_words.h"
+#include "engine/utf8/display_columns.h"
+#include "engine/utf8/text_elements.h"
+#include "engine/utf8/utf8_text.h"
 
 namespace plaindoc {
 

@@ -6,7 +6,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "engine/byte_words.h"
+#include "engine/scanner/byte_words.h"
 
 #if defined(__SSE2__) && defined(__x86_64__)
 #include <emmintrin.h>

@@ -1,4 +1,4 @@
-#include "engine/display_columns.h"
+#include "engine/utf8/display_columns.h"
 
 #include <utf8proc.h>
 
@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "engine/byte_words.h"
+#include "engine/scanner/byte_words.h"
 
 namespace plaindoc {
 

@@ -1,4 +1,4 @@
-#include "engine/list_markers.h"
+#include "engine/layout/list_markers.h"
 
 #include <array>
 

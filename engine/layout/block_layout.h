@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/table_model.h"
+#include "engine/layout/table_model.h"
 
 namespace plaindoc {
 
