@@ -14,7 +14,7 @@
 #include "engine/layout/block_layout.h"
 #include "engine/layout/table_layout.h"
 #include "engine/output_lines.h"
-#include "engine/utf8/display_columns.h"
+#include "engine/scanner/line_cut.h"
 #include "engine/utf8/document_decoding.h"
 
 namespace plaindoc {
@@ -72,7 +72,9 @@ class Converter {
   // off the front of `text`, breaking at the last space that fits, centres it when
   // CentreLines is set, appends it to the output and returns the rest: always a
   // suffix of `text`.
-  std::string_view WriteThisLine(std::string_view text);
+  std::string_view WriteThisLine(std::string_view text) {
+    return InTextMode() ? WriteTextLine(text) : WriteByteLine(text);
+  }
   // Writes all of CurrentLine as lines; nothing when it is empty.
   void FlushCurrentLine();
   // FlushCurrentLine's lines, for a CurrentLine that is not empty.
@@ -83,14 +85,18 @@ class Converter {
   static std::string RepeatChar(char ch, std::int32_t count);
 
   // The rules the scanner calls. Each returns the position of the last byte consumed.
+  // The 8-bit mode's tag rules and links; the UTF-8 mode reaches its tag rules
+  // through its elements (ApplyRulesOf) and renders links by RenderTextLink.
   Pos ApplyTagRules(std::string_view TagText, std::string_view RawTagText, Pos TagEnd);
   Pos RenderLink(std::string_view TagText, std::string_view RawTagText, Pos TagEnd);
-  Pos ApplyReferenceRules(Pos p);
+  // The "&" at p, by the rules of the mode.
+  Pos ApplyReferenceRules(Pos p) {
+    return InTextMode() ? ApplyTextReferenceRules(p) : ApplyByteReferenceRules(p);
+  }
 
  private:
   bool InTextMode() const { return options_.mode == TextMode::kUtf8; }
   // ApplyTagRules for a tag text whose first bytes, lowered, are `head` (PackBytes).
-  template <TextMode kMode>
   Pos ApplyTagRulesFor(std::uint64_t head, std::string_view TagText, std::string_view RawTagText,
                        Pos TagEnd);
 
@@ -132,6 +138,8 @@ class Converter {
   std::int32_t ScannedPosition(std::int32_t q) const;
 
   // Line breaker helpers.
+  // The 8-bit mode's WriteThisLine, in bytes.
+  std::string_view WriteByteLine(std::string_view text);
   // CurrentLine := WriteThisLine(CurrentLine).
   void WriteCurrentLine();
   // Drops the front of CurrentLine so that `rest`, a suffix of it, remains.
@@ -268,12 +276,14 @@ class Converter {
   bool WordAfterEndTag(std::string_view name, Pos from) const;
 
   // Character reference helpers.
+  // The 8-bit mode's references: single Latin-1 bytes.
+  Pos ApplyByteReferenceRules(Pos p);
   void AppendNumericReference(std::string_view text);
   void AppendNamedReference(std::string_view name);
-  // The UTF-8 mode's twin of ApplyReferenceRules: every HTML reference.
-  Pos ApplyTextReferenceRules(Pos p);
-  // The "&" rules that both modes share; -1 when the "&" may start a reference.
+  // An "&" that stays or is doubled; -1 when the "&" may start a reference.
   Pos StrayAmpersand(Pos p);
+  // The UTF-8 mode's references: every HTML reference.
+  Pos ApplyTextReferenceRules(Pos p);
 
   EngineHost& host_;
   EngineOptions options_;

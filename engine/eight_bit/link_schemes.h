@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace plaindoc {
@@ -27,26 +28,32 @@ inline constexpr std::array<LinkScheme, 6> kLinkSchemes = {{
     {"telnet:", ShownTarget::kWhole},
     {"news:",   ShownTarget::kAfterSchemeUnless},
 }};
-
-// The UTF-8 mode's schemes: those above and the ones that pages link to today.
-inline constexpr std::array<LinkScheme, 16> kTextLinkSchemes = {{
-    {"http:",   ShownTarget::kWhole},
-    {"https:",  ShownTarget::kWhole},
-    {"ftp:",    ShownTarget::kWhole},
-    {"ftps:",   ShownTarget::kWhole},
-    {"sftp:",   ShownTarget::kWhole},
-    {"mailto:", ShownTarget::kAfterScheme},
-    {"news:",   ShownTarget::kAfterSchemeUnless},
-    {"nntp:",   ShownTarget::kWhole},
-    {"gopher:", ShownTarget::kWhole},
-    {"telnet:", ShownTarget::kWhole},
-    {"irc:",    ShownTarget::kWhole},
-    {"ircs:",   ShownTarget::kWhole},
-    {"git:",    ShownTarget::kWhole},
-    {"ssh:",    ShownTarget::kWhole},
-    {"tel:",    ShownTarget::kAfterScheme},
-    {"xmpp:",   ShownTarget::kAfterScheme},
-}};
 // clang-format on
+
+// The first scheme of `schemes` that `target` starts with; nullptr for none.
+template <std::size_t kSize>
+const LinkScheme* MatchScheme(std::string_view target,
+                              const std::array<LinkScheme, kSize>& schemes) {
+  for (const LinkScheme& scheme : schemes) {
+    if (target.starts_with(scheme.prefix)) return &scheme;
+  }
+  return nullptr;
+}
+
+// The part of an accepted target that is shown.
+inline std::string_view Shown(std::string_view target, const LinkScheme& scheme) {
+  switch (scheme.shown) {
+    case ShownTarget::kWhole:
+      return target;
+    case ShownTarget::kAfterScheme:
+      return target.substr(scheme.prefix.size());
+    case ShownTarget::kAfterSchemeUnless:
+      if (target.size() > scheme.prefix.size() && target[scheme.prefix.size()] == '/') {
+        return target;
+      }
+      return target.substr(scheme.prefix.size());
+  }
+  return target;
+}
 
 }  // namespace plaindoc

@@ -8,7 +8,6 @@
 
 #include "engine/converter.h"
 #include "engine/eight_bit/tag_table.h"
-#include "engine/scanner/ascii.h"
 #include "engine/scanner/byte_words.h"
 
 namespace plaindoc {
@@ -63,23 +62,12 @@ static_assert(std::all_of(kTagRules.begin(), kTagRules.end(), [](const TagRule& 
          rule.prefix.find('\0') == std::string_view::npos;
 }));
 
-// The UTF-8 mode matches a rule that names an element only on the whole name: the
-// prefix must be followed by the end of the name. Rules with a blank in their
-// prefix (links) stay prefixes.
-bool MatchesWholeName(std::string_view TagText, std::string_view prefix) {
-  if (prefix.find(' ') != std::string_view::npos || TagText.size() == prefix.size()) return true;
-  return EndsElementName(TagText[prefix.size()]);
-}
-
 }  // namespace
 
 Pos Converter::ApplyTagRules(std::string_view TagText, std::string_view RawTagText, Pos TagEnd) {
-  const std::uint64_t head = PackBytes(TagText);
-  return InTextMode() ? ApplyTagRulesFor<TextMode::kUtf8>(head, TagText, RawTagText, TagEnd)
-                      : ApplyTagRulesFor<TextMode::kEightBit>(head, TagText, RawTagText, TagEnd);
+  return ApplyTagRulesFor(PackBytes(TagText), TagText, RawTagText, TagEnd);
 }
 
-template <TextMode kMode>
 Pos Converter::ApplyTagRulesFor(std::uint64_t head, std::string_view TagText,
                                 std::string_view RawTagText, Pos TagEnd) {
   // Most tags match no rule: the test is kept apart from the actions.
@@ -87,17 +75,10 @@ Pos Converter::ApplyTagRulesFor(std::uint64_t head, std::string_view TagText,
   for (std::size_t i = kRuleGroups.start[group]; i < kRuleGroups.start[group + 1]; ++i) {
     const PackedRule& packed = kRuleGroups.rules[i];
     if ((head & packed.mask) != packed.word) continue;
-    const TagRule& rule = kTagRules[packed.row];
-    if (kMode == TextMode::kUtf8 && !MatchesWholeName(TagText, rule.prefix)) continue;
-    return ApplyTagAction(rule, TagText, RawTagText, TagEnd);
+    return ApplyTagAction(kTagRules[packed.row], TagText, RawTagText, TagEnd);
   }
   return TagEnd;
 }
-
-template Pos Converter::ApplyTagRulesFor<TextMode::kEightBit>(std::uint64_t, std::string_view,
-                                                              std::string_view, Pos);
-template Pos Converter::ApplyTagRulesFor<TextMode::kUtf8>(std::uint64_t, std::string_view,
-                                                          std::string_view, Pos);
 
 Pos Converter::ApplyTagAction(const TagRule& rule, std::string_view TagText,
                               std::string_view RawTagText, Pos TagEnd) {
@@ -106,10 +87,6 @@ Pos Converter::ApplyTagAction(const TagRule& rule, std::string_view TagText,
     case TagAction::kNothing:
       break;
     case TagAction::kAppend:
-      if (InTextMode() && (rule.text == "*" || rule.text == "_")) {
-        AppendEmphasis(rule.text, TagText, TagEnd);
-        break;
-      }
       line += rule.text;
       break;
     case TagAction::kOpenHeading:

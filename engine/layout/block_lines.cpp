@@ -6,15 +6,13 @@
 #include <cstring>
 
 #include "engine/converter.h"
+#include "engine/scanner/ascii.h"
 #include "engine/scanner/line_cut.h"
 #include "engine/utf8/display_columns.h"
 
 namespace plaindoc {
 
 namespace {
-
-constexpr char kCR = 13;
-constexpr char kLF = 10;
 
 std::string_view TrimBlanks(std::string_view text) {
   const std::size_t start = text.find_first_not_of(' ');

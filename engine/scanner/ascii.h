@@ -27,6 +27,14 @@ constexpr bool IsMarkupBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
 }
 
+// The bytes that end a line.
+inline constexpr char kCR = 13;
+inline constexpr char kLF = 10;
+
+constexpr bool IsLineBreak(char c) {
+  return c == kCR || c == kLF;
+}
+
 // Whether `c` is a letter A to Z or a to z: only these start a tag's name.
 constexpr bool IsAsciiLetter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');

@@ -2,12 +2,18 @@
 
 // The one rule by which text is cut into lines: at the last space that fits, or,
 // for a word wider than the line, where the fit ends. Only the space broken at
-// is dropped.
+// is dropped. Each mode measures the fit its own way: in bytes or display columns.
+#include <cstddef>
 #include <string_view>
 
-#include "engine/utf8/display_columns.h"
-
 namespace plaindoc {
+
+// How much of a text fits a line.
+struct ColumnFit {
+  std::size_t bytes = 0;    // the longest start of the text that fits, ending between clusters
+  std::size_t columns = 0;  // its width
+  bool whole = false;       // the whole text fits
+};
 
 struct LineCut {
   std::string_view line;
@@ -19,13 +25,6 @@ inline LineCut CutAtFit(std::string_view text, const ColumnFit& fit) {
   const std::size_t space = text.substr(0, fit.bytes).rfind(' ');
   if (space != std::string_view::npos) return {text.substr(0, space), text.substr(space + 1)};
   return {text.substr(0, fit.bytes), text.substr(fit.bytes)};
-}
-
-// CutAtFit for UTF-8 text measured in display columns. No character is wider
-// than its bytes: text no longer than the width fits unmeasured.
-inline LineCut CutLine(std::string_view text, std::size_t width) {
-  if (text.size() <= width) return {text, {}};
-  return CutAtFit(text, FitColumns(text, width));
 }
 
 }  // namespace plaindoc

@@ -6,13 +6,9 @@
 #include <cstddef>
 #include <string_view>
 
-namespace plaindoc {
+#include "engine/scanner/line_cut.h"
 
-struct ColumnFit {
-  std::size_t bytes = 0;    // the longest start of the text that fits, ending between clusters
-  std::size_t columns = 0;  // its width
-  bool whole = false;       // the whole text fits
-};
+namespace plaindoc {
 
 // How much of `text` (valid UTF-8) fits in `limit` columns. When not even its first
 // cluster fits, the start of that cluster that does (at least one code point).
@@ -24,5 +20,12 @@ std::size_t DisplayColumns(std::string_view text);
 // How many bytes at the start of `text` are ASCII: text that is ASCII throughout
 // is as wide as it is long.
 std::size_t AsciiPrefix(std::string_view text);
+
+// CutAtFit for UTF-8 text measured in display columns. No character is wider
+// than its bytes: text no longer than the width fits unmeasured.
+inline LineCut CutLine(std::string_view text, std::size_t width) {
+  if (text.size() <= width) return {text, {}};
+  return CutAtFit(text, FitColumns(text, width));
+}
 
 }  // namespace plaindoc

@@ -70,7 +70,14 @@ Pos Converter::ApplyElementTagRule(const TextElement& element, std::string_view 
   std::array<char, kWordBytes> lowered;
   StoreWord(lowered.data(), head);
   const std::size_t held = std::min(RawTagText.size(), kWordBytes);
-  return ApplyTagAction(kTagRules[row], {lowered.data(), held}, RawTagText.substr(0, held), TagEnd);
+  const std::string_view tag_text(lowered.data(), held);
+  const TagRule& rule = kTagRules[row];
+  // Emphasis marks stand around words, never inside one.
+  if (rule.action == TagAction::kAppend && (rule.text == "*" || rule.text == "_")) {
+    AppendEmphasis(rule.text, tag_text, TagEnd);
+    return TagEnd;
+  }
+  return ApplyTagAction(rule, tag_text, RawTagText.substr(0, held), TagEnd);
 }
 
 bool Converter::NameAt(Pos at, std::string_view name) const {

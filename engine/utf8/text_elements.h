@@ -11,6 +11,7 @@
 #include "engine/eight_bit/tag_table.h"
 #include "engine/scanner/ascii.h"
 #include "engine/scanner/byte_words.h"
+#include "engine/utf8/element_table.h"
 
 namespace plaindoc {
 
