@@ -27,9 +27,7 @@ void Converter::Reset() {
   output_lines_.Clear();
   link_search_from_ = -1;
   link_end_ = -1;
-  link_label_end_ = -1;
-  emphasis_kept_.clear();
-  layout_.Clear();
+  text_.Clear();
 }
 
 std::int32_t Converter::Load(std::string_view data) {
@@ -49,7 +47,7 @@ void Converter::ScanDocument(std::int32_t size) {
   input_size_ = size_;
   if (InTextMode()) DecodeInput();
   link_search_from_ = -1;
-  link_label_end_ = -1;
+  text_.link_label_end = -1;
   if (InTextMode()) {
     TakeSteps<TextMode::kUtf8>();
   } else {
@@ -64,8 +62,8 @@ void Converter::ScanDocument(std::int32_t size) {
 }
 
 void Converter::DecodeInput() {
-  const std::string_view text =
-      DecodeDocument({data_, static_cast<std::size_t>(size_)}, options_.input_is_utf8, decoding_);
+  const std::string_view text = DecodeDocument({data_, static_cast<std::size_t>(size_)},
+                                               options_.input_is_utf8, text_.decoding);
   data_ = text.data();
   size_ = static_cast<std::int32_t>(
       std::min<std::size_t>(text.size(), std::numeric_limits<std::int32_t>::max()));

@@ -12,10 +12,9 @@
 #include "engine/engine_host.h"
 #include "engine/engine_options.h"
 #include "engine/layout/block_layout.h"
-#include "engine/layout/table_layout.h"
 #include "engine/output_lines.h"
 #include "engine/scanner/line_cut.h"
-#include "engine/utf8/document_decoding.h"
+#include "engine/utf8/text_mode_state.h"
 
 namespace plaindoc {
 
@@ -199,28 +198,29 @@ class Converter {
   // of a kind in `stops` (or a table or cell) comes first.
   void CloseFrame(Frame::Kind kind, std::initializer_list<Frame::Kind> stops = {});
   bool TopIs(Frame::Kind kind) const {
-    return layout_.frames.size() > layout_.cell_frame && layout_.frames.back().kind == kind;
+    return text_.layout.frames.size() > text_.layout.cell_frame &&
+           text_.layout.frames.back().kind == kind;
   }
   // The pending text ends here: written, or its cell block ended. Inline: most
   // blocks end with their text written already.
   void EndText() {
     if (!state_.CurrentLine.empty()) WriteWholeCurrentLineInColumns();
-    if (InTable()) layout_.text_open = false;
+    if (InTable()) text_.layout.text_open = false;
     state_.LastWasSpace = true;
   }
   // One blank line before whatever comes next (not inside a cell).
   void WantBlank() {
-    if (!InTable()) layout_.blank_wanted = true;
+    if (!InTable()) text_.layout.blank_wanted = true;
   }
   // Lines in the flow of the page.
-  bool InTable() const { return layout_.table_depth > 0; }
+  bool InTable() const { return text_.layout.table_depth > 0; }
   // The margin gives way before the text gets fewer than kNarrowestText columns.
   // Inline: it is asked for at every wrap.
   std::size_t TextWidth() { return TextWidthOf(static_cast<std::size_t>(host_.LineLength())); }
   // The width left of a line `length` columns long: a line's writing asks for the
   // line length once.
   std::size_t TextWidthOf(std::size_t length) const {
-    const std::size_t margin = layout_.frames.empty() ? 0 : layout_.frames.back().margin;
+    const std::size_t margin = text_.layout.frames.empty() ? 0 : text_.layout.frames.back().margin;
     const std::size_t most = length - kNarrowestText;
     return length - (margin < most ? margin : most);
   }
@@ -295,21 +295,13 @@ class Converter {
   const char* data_ = nullptr;
   std::int32_t size_ = 0;
   std::int32_t input_size_ = 0;
-  DecodingBuffers decoding_;
 
   // What the file has produced so far and the state that decides what comes next.
   OutputLines output_lines_;
   ConversionState state_;
   bool centre_lines_ = false;
-  LayoutState layout_;
-  std::string lead_;  // scratch for a line's margin
-  // A table's lines and the storage of its layout, kept from table to table.
-  TextLines table_lines_;
-  TableLayout table_layout_;
-  // The items the tables have used since their storage was last measured, and the
-  // items it held then.
-  std::size_t table_items_used_ = 0;
-  std::size_t table_items_kept_ = 0;
+  // The UTF-8 mode's own state and storage.
+  TextModeState text_;
 
   // Scratch for one tag's text and for a ruled line, kept to avoid an allocation
   // per tag.
@@ -323,16 +315,6 @@ class Converter {
   // a file full of unclosed links linear.
   Pos link_search_from_ = -1;
   Pos link_end_ = -1;
-
-  // The UTF-8 mode's rendered link whose label is being converted: where its end
-  // tag stands (-1 for none) and the target it shows.
-  Pos link_label_end_ = -1;
-  std::string link_shown_;
-  Pos link_label_from_ = -1;  // where its label begins in the data
-
-  // The UTF-8 mode's open emphasis elements, innermost last: whether each one's
-  // mark was written, so that its end tag does the same.
-  std::vector<bool> emphasis_kept_;
 };
 
 }  // namespace plaindoc

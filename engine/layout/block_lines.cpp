@@ -43,7 +43,7 @@ ColumnFit Converter::FitText(std::string_view text, std::size_t& width, std::siz
 // Blank lines: one between blocks, never two, none first; a preformatted block
 // keeps its own, except right after the blank line that sets it apart.
 void Converter::EmitLine(std::size_t pad, std::string_view line, bool as_is, std::size_t margin) {
-  LayoutState& layout = layout_;
+  LayoutState& layout = text_.layout;
   const bool kept = as_is || state_.InPre;  // a line of a table or a preformatted block
   if (!kept) line = TrimBlanks(line);
   if (as_is) line = line.substr(0, line.find_last_not_of(' ') + 1);
@@ -60,16 +60,16 @@ void Converter::EmitLine(std::size_t pad, std::string_view line, bool as_is, std
   }
   layout.last_blank = layout.separator_last = false;
   if (layout.markers.empty()) return output_lines_.AppendPadded(margin + pad, line);
-  BuildLead(lead_, margin);
-  lead_.append(pad, ' ');
-  lead_ += line;
-  output_lines_.Append(lead_);
+  BuildLead(text_.lead, margin);
+  text_.lead.append(pad, ' ');
+  text_.lead += line;
+  output_lines_.Append(text_.lead);
 }
 
 // The last `columns` columns of the margin: earlier ones give way when nesting is
 // deep. Each waiting marker ends one blank before its item's text.
 void Converter::BuildLead(std::string& lead, std::size_t columns) {
-  LayoutState& layout = layout_;
+  LayoutState& layout = text_.layout;
   const std::size_t margin =
       layout.frames.size() > layout.cell_frame ? layout.frames.back().margin : 0;
   const std::size_t first = margin - std::min(columns, margin);  // the first column shown
@@ -89,8 +89,8 @@ void Converter::BuildLead(std::string& lead, std::size_t columns) {
 // A line end inside a preformatted block: the line is written as it stands, an
 // empty one too, except the line end that opens the block. CR LF is one.
 Pos Converter::PreLineEnd(Pos p) {
-  if (p != layout_.pre_start) EndPreLine();
-  layout_.pre_start = -1;
+  if (p != text_.layout.pre_start) EndPreLine();
+  text_.layout.pre_start = -1;
   if (data_[p] == kCR && p + 1 < size_ && data_[p + 1] == kLF) return p + 1;
   return p;
 }
@@ -99,8 +99,8 @@ void Converter::EndPreLine() {
   if (InTable()) {
     // The whole line is in its cell's block by now, however it arrived.
     AddCellText(state_.CurrentLine, CellBlock::Kind::kLine);
-    if (!layout_.text_open) AddCellBlock(CellBlock::Kind::kLine);
-    layout_.text_open = false;
+    if (!text_.layout.text_open) AddCellBlock(CellBlock::Kind::kLine);
+    text_.layout.text_open = false;
     state_.CurrentLine.clear();
     return;
   }
@@ -112,8 +112,8 @@ void Converter::EndPreLine() {
 }
 
 BlockList& Converter::CellBlocks() {
-  const Frame& frame = layout_.frames[layout_.cell_frame - 1];
-  Table& table = layout_.tables[static_cast<std::size_t>(frame.table)];
+  const Frame& frame = text_.layout.frames[text_.layout.cell_frame - 1];
+  Table& table = text_.layout.tables[static_cast<std::size_t>(frame.table)];
   if (frame.kind == Frame::Kind::kTable || frame.caption) return table.caption;
   return table.rows.back().cells.back().blocks;
 }
@@ -122,19 +122,19 @@ BlockList& Converter::CellBlocks() {
 // that wait for text.
 void Converter::AddCellBlock(CellBlock::Kind kind, std::int32_t table) {
   const std::size_t margin =
-      layout_.frames.size() > layout_.cell_frame ? layout_.frames.back().margin : 0;
+      text_.layout.frames.size() > text_.layout.cell_frame ? text_.layout.frames.back().margin : 0;
   // Made in place: a block is two strings.
   CellBlock& block = CellBlocks().emplace_back();
   block.kind = kind;
   block.table = table;
   block.indent = static_cast<std::uint32_t>(margin);
   BuildLead(block.lead, margin);
-  layout_.text_open = kind == CellBlock::Kind::kText || kind == CellBlock::Kind::kLine;
-  layout_.open_text_columns = 0;
+  text_.layout.text_open = kind == CellBlock::Kind::kText || kind == CellBlock::Kind::kLine;
+  text_.layout.open_text_columns = 0;
 }
 
 void Converter::AddCellText(std::string_view text, CellBlock::Kind kind) {
-  if (!layout_.text_open) {
+  if (!text_.layout.text_open) {
     if (kind == CellBlock::Kind::kText)
       text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
     if (text.empty()) return;
@@ -143,13 +143,13 @@ void Converter::AddCellText(std::string_view text, CellBlock::Kind kind) {
   CellBlocks().back().text += text;
   // Kept as the text grows, so that a tab in a long preformatted line is placed
   // without measuring the whole line again.
-  layout_.open_text_columns += DisplayColumns(text);
+  text_.layout.open_text_columns += DisplayColumns(text);
 }
 
 // The text written last: CurrentLine, or when that is empty inside a table, the
 // cell's open text, where CurrentLine's text may already have gone.
 const std::string& Converter::TextSoFar() {
-  if (state_.CurrentLine.empty() && InTable() && layout_.text_open) {
+  if (state_.CurrentLine.empty() && InTable() && text_.layout.text_open) {
     return CellBlocks().back().text;
   }
   return state_.CurrentLine;

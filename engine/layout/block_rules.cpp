@@ -94,12 +94,12 @@ void Converter::ParagraphRule() {
 // An empty line when nothing is pending.
 void Converter::LineBreakRule() {
   const bool pending = state_.CurrentLine.find_first_not_of(' ') != std::string::npos ||
-                       (InTable() && layout_.text_open);
+                       (InTable() && text_.layout.text_open);
   if (pending) {
     EndText();
   } else if (InTable()) {
     AddCellBlock(CellBlock::Kind::kLine);
-    layout_.text_open = false;
+    text_.layout.text_open = false;
   } else {
     EmitLine(0, {});
   }
@@ -129,12 +129,12 @@ void Converter::PreRule(bool closing, Pos TagEnd) {
   if (!closing) {
     ParagraphRule();
     state_.InPre = true;
-    layout_.pre_start = TagEnd + 1;
+    text_.layout.pre_start = TagEnd + 1;
     return;
   }
-  if (!state_.CurrentLine.empty() || (InTable() && layout_.text_open)) EndPreLine();
+  if (!state_.CurrentLine.empty() || (InTable() && text_.layout.text_open)) EndPreLine();
   state_.InPre = false;
-  layout_.pre_start = -1;
+  text_.layout.pre_start = -1;
   ParagraphRule();
 }
 
@@ -164,7 +164,7 @@ void Converter::ListItemRule(bool closing, std::string_view RawTagText) {
   std::size_t depth = 1;
   std::uint32_t least = kListIndent;
   if (TopIs(Kind::kList)) {
-    Frame& list = layout_.frames.back();
+    Frame& list = text_.layout.frames.back();
     if (list.style != kBullets) {
       const auto value = AttributeInteger(AttributeValue(RawTagText, "value").value_or(""));
       if (value) list.next = *value;
@@ -182,7 +182,7 @@ void Converter::ListItemRule(bool closing, std::string_view RawTagText) {
   item.indent = std::max<std::uint32_t>(least, static_cast<std::uint32_t>(item.marker.size()) + 1);
   SettleTopFrame();
   item.marker_shown = false;
-  layout_.markers.push_back(layout_.frames.size() - 1);
+  text_.layout.markers.push_back(text_.layout.frames.size() - 1);
   state_.LastWasSpace = true;
 }
 
@@ -214,14 +214,14 @@ void Converter::QuoteRule(bool closing) {
 // look-ahead of a whole file is at most four times its size, so nested reversed
 // lists stay linear.
 std::int64_t Converter::CountItems(Pos TagEnd) {
-  if (layout_.count_budget < 0) layout_.count_budget = std::int64_t{4} * size_;
+  if (text_.layout.count_budget < 0) text_.layout.count_budget = std::int64_t{4} * size_;
   std::int64_t count = 0;
   int depth = 0;
-  for (Pos c = TagEnd + 1; c < size_ && layout_.count_budget > 0;) {
+  for (Pos c = TagEnd + 1; c < size_ && text_.layout.count_budget > 0;) {
     const void* found = std::memchr(data_ + c, '<', static_cast<std::size_t>(size_ - c));
     if (found == nullptr) break;
     const Pos lt = static_cast<Pos>(static_cast<const char*>(found) - data_);
-    layout_.count_budget = std::max<std::int64_t>(0, layout_.count_budget - (lt - c + 1));
+    text_.layout.count_budget = std::max<std::int64_t>(0, text_.layout.count_budget - (lt - c + 1));
     c = lt + 1;
     const bool closing = c < size_ && data_[c] == '/';
     const Pos at = closing ? c + 1 : c;
@@ -241,12 +241,12 @@ std::int64_t Converter::CountItems(Pos TagEnd) {
 }
 
 void Converter::PushFrame(Frame&& frame) {
-  layout_.frames.push_back(std::move(frame));
+  text_.layout.frames.push_back(std::move(frame));
   SettleTopFrame();
 }
 
 Frame& Converter::OpenFrame(Kind kind, std::uint32_t indent) {
-  Frame& frame = layout_.frames.emplace_back();
+  Frame& frame = text_.layout.frames.emplace_back();
   frame.kind = kind;
   frame.indent = indent;
   SettleTopFrame();
@@ -255,7 +255,7 @@ Frame& Converter::OpenFrame(Kind kind, std::uint32_t indent) {
 
 // The top frame's place among the others, from the one it was opened in.
 void Converter::SettleTopFrame() {
-  LayoutState& layout = layout_;
+  LayoutState& layout = text_.layout;
   Frame& frame = layout.frames.back();
   const bool container = frame.kind == Kind::kTable || frame.kind == Kind::kCell;
   const Frame* parent =
@@ -268,7 +268,7 @@ void Converter::SettleTopFrame() {
 
 // The text inside a block ends with it.
 void Converter::PopFrame() {
-  LayoutState& layout = layout_;
+  LayoutState& layout = text_.layout;
   EndText();
   const Frame& top = layout.frames.back();
   const Kind kind = top.kind;
@@ -292,11 +292,11 @@ void Converter::PopFrame() {
 
 void Converter::CloseFrame(Kind kind, std::initializer_list<Kind> stops) {
   const bool container = kind == Kind::kTable || kind == Kind::kCell;
-  const std::size_t floor = container ? 0 : layout_.cell_frame;
-  for (std::size_t i = layout_.frames.size(); i > floor; --i) {
-    const Kind k = layout_.frames[i - 1].kind;
+  const std::size_t floor = container ? 0 : text_.layout.cell_frame;
+  for (std::size_t i = text_.layout.frames.size(); i > floor; --i) {
+    const Kind k = text_.layout.frames[i - 1].kind;
     if (k == kind) {
-      while (layout_.frames.size() >= i) PopFrame();
+      while (text_.layout.frames.size() >= i) PopFrame();
       return;
     }
     if (std::find(stops.begin(), stops.end(), k) != stops.end()) break;
@@ -305,8 +305,8 @@ void Converter::CloseFrame(Kind kind, std::initializer_list<Kind> stops) {
 }
 
 void Converter::CloseOpenBlocks() {
-  while (!layout_.frames.empty()) PopFrame();
-  layout_.ignored_tables = 0;
+  while (!text_.layout.frames.empty()) PopFrame();
+  text_.layout.ignored_tables = 0;
 }
 
 }  // namespace plaindoc

@@ -74,7 +74,7 @@ Storage Measure(const Tables& tables, bool all) {
 
 void Converter::TableRule(bool closing, std::string_view RawTagText) {
   (void)RawTagText;
-  LayoutState& layout = layout_;
+  LayoutState& layout = text_.layout;
   if (InTable() && (layout.ignored_tables > 0 || layout.table_depth >= kDeepestTable)) {
     if (closing) {
       --layout.ignored_tables;
@@ -97,28 +97,28 @@ void Converter::TableRule(bool closing, std::string_view RawTagText) {
 }
 
 void Converter::RowGroupRule() {
-  if (!InTable() || layout_.ignored_tables > 0) return EndText();
+  if (!InTable() || text_.layout.ignored_tables > 0) return EndText();
   CloseCell();
-  CurrentTable(layout_).row_open = false;
+  CurrentTable(text_.layout).row_open = false;
 }
 
 void Converter::RowRule(bool closing) {
-  if (!InTable() || layout_.ignored_tables > 0) return EndText();
+  if (!InTable() || text_.layout.ignored_tables > 0) return EndText();
   CloseCell();
-  Table& table = CurrentTable(layout_);
+  Table& table = CurrentTable(text_.layout);
   if (!closing) table.rows.emplace_back();
   table.row_open = !closing;
 }
 
 // Outside a table a cell only keeps its text apart from the next.
 void Converter::CellRule(bool closing, bool header, std::string_view RawTagText) {
-  if (!InTable() || layout_.ignored_tables > 0) {
+  if (!InTable() || text_.layout.ignored_tables > 0) {
     state_.CurrentLine += "  ";
     return;
   }
   CloseCell();
   if (closing) return;
-  Table& table = CurrentTable(layout_);
+  Table& table = CurrentTable(text_.layout);
   if (!table.row_open) table.rows.emplace_back();
   table.row_open = true;
   TableCell& cell = table.rows.back().cells.emplace_back();
@@ -127,16 +127,16 @@ void Converter::CellRule(bool closing, bool header, std::string_view RawTagText)
     cell.rowspan = Span(RawTagText, "rowspan");
   }
   cell.header = header;
-  PushFrame(Frame::Of(Kind::kCell, 0, layout_.frames[layout_.cell_frame - 1].table));
-  layout_.text_open = false;
+  PushFrame(Frame::Of(Kind::kCell, 0, text_.layout.frames[text_.layout.cell_frame - 1].table));
+  text_.layout.text_open = false;
   state_.LastWasSpace = true;
 }
 
 void Converter::CaptionRule(bool closing) {
-  if (!InTable() || layout_.ignored_tables > 0) return EndText();
+  if (!InTable() || text_.layout.ignored_tables > 0) return EndText();
   CloseCell();
   if (closing) return;
-  Frame caption = Frame::Of(Kind::kCell, 0, layout_.frames[layout_.cell_frame - 1].table);
+  Frame caption = Frame::Of(Kind::kCell, 0, text_.layout.frames[text_.layout.cell_frame - 1].table);
   caption.caption = true;
   PushFrame(std::move(caption));
   state_.LastWasSpace = true;
@@ -145,7 +145,7 @@ void Converter::CaptionRule(bool closing) {
 // Closes the blocks inside the innermost table, its open cell among them.
 void Converter::CloseCell() {
   EndText();
-  while (layout_.frames.back().kind != Kind::kTable) PopFrame();
+  while (text_.layout.frames.back().kind != Kind::kTable) PopFrame();
 }
 
 // Laid out in the width left now; a line is cut only when a character wider than
@@ -153,20 +153,20 @@ void Converter::CloseCell() {
 void Converter::EmitTable() {
   const auto length = static_cast<std::size_t>(host_.LineLength());
   const std::size_t width = TextWidthOf(length);
-  table_lines_.clear();
-  table_layout_.LayOut(layout_.tables, width, table_lines_);
+  text_.table_lines.clear();
+  text_.table_layout.LayOut(text_.layout.tables, width, text_.table_lines);
   KeepTables();
-  for (std::size_t i = 0; i < table_lines_.size(); ++i) {
-    std::string_view line = table_lines_[i];
+  for (std::size_t i = 0; i < text_.table_lines.size(); ++i) {
+    std::string_view line = text_.table_lines[i];
     do {
       const LineCut cut = CutLine(line, width);
       EmitLine(0, cut.line, true, length - width);
       line = cut.rest;
     } while (!line.empty());
   }
-  if (table_lines_.KeptBytes() + table_layout_.KeptBytes() > kMostKeptBytes) {
-    table_lines_ = TextLines{};
-    table_layout_.Release();
+  if (text_.table_lines.KeptBytes() + text_.table_layout.KeptBytes() > kMostKeptBytes) {
+    text_.table_lines = TextLines{};
+    text_.table_layout.Release();
   }
 }
 
@@ -174,15 +174,15 @@ void Converter::EmitTable() {
 // of it is done only once the tables have used as many items as it held, so that
 // it costs no more than reading them did.
 void Converter::KeepTables() {
-  table_items_used_ += Measure(layout_.tables, false).items;
-  layout_.tables.clear();
-  if (table_items_used_ < table_items_kept_) return;
-  table_items_used_ = 0;
-  const Storage kept = Measure(layout_.tables, true);
-  table_items_kept_ = kept.items;
+  text_.table_items_used += Measure(text_.layout.tables, false).items;
+  text_.layout.tables.clear();
+  if (text_.table_items_used < text_.table_items_kept) return;
+  text_.table_items_used = 0;
+  const Storage kept = Measure(text_.layout.tables, true);
+  text_.table_items_kept = kept.items;
   if (kept.bytes > kMostKeptBytes) {
-    layout_.tables = Tables{};
-    table_items_kept_ = 0;
+    text_.layout.tables = Tables{};
+    text_.table_items_kept = 0;
   }
 }
 

@@ -11,7 +11,7 @@ void Converter::FlushCurrentLine() {
   // the line empty without paying for the writing.
   if (!state_.CurrentLine.empty()) WriteWholeCurrentLine();
   // In a table the text may have gone to its cell already: its block ends too.
-  if (InTable()) layout_.text_open = false;
+  if (InTable()) text_.layout.text_open = false;
 }
 
 [[gnu::noinline]] void Converter::WriteWholeCurrentLine() {

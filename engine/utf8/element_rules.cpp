@@ -92,12 +92,12 @@ bool Converter::NameAt(Pos at, std::string_view name) const {
 // that where the text was cut off from CurrentLine changes nothing.
 void Converter::EndBlock() {
   std::string& line = state_.CurrentLine;
-  if (line.find_first_not_of(' ') != std::string::npos || (InTable() && layout_.text_open)) {
+  if (line.find_first_not_of(' ') != std::string::npos || (InTable() && text_.layout.text_open)) {
     FlushCurrentLine();
   } else {
     line.clear();
   }
-  if (InTable()) layout_.text_open = false;  // text already in its cell ends there
+  if (InTable()) text_.layout.text_open = false;  // text already in its cell ends there
   state_.LastWasSpace = true;
 }
 

@@ -28,10 +28,10 @@ void Converter::AppendEmphasis(std::string_view mark, std::string_view TagText, 
     const auto name_end = std::ranges::find_if(TagText, EndsElementName);
     const std::string_view name(TagText.begin(), name_end);
     kept = !WordBefore() && !WordAfterEndTag(name, TagEnd + 1);
-    emphasis_kept_.push_back(kept);
-  } else if (!emphasis_kept_.empty()) {
-    kept = emphasis_kept_.back();
-    emphasis_kept_.pop_back();
+    text_.emphasis_kept.push_back(kept);
+  } else if (!text_.emphasis_kept.empty()) {
+    kept = text_.emphasis_kept.back();
+    text_.emphasis_kept.pop_back();
   } else {
     kept = !(WordBefore() && WordAt(TagEnd + 1));
   }

@@ -40,7 +40,7 @@ namespace plaindoc {
 [[gnu::noinline]] std::string_view Converter::WriteTextLine(std::string_view text) {
   if (InTable()) {
     AddCellText(text, state_.InPre ? CellBlock::Kind::kLine : CellBlock::Kind::kText);
-    layout_.text_open = false;
+    text_.layout.text_open = false;
     return {};
   }
   return WriteFlowLine(text, true);

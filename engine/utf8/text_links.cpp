@@ -155,9 +155,9 @@ Pos Converter::RenderTextLink(std::string_view RawTagText, Pos TagEnd) {
   if (scheme == nullptr) return TagEnd;
   const Pos end_tag = FindLinkEnd(TagEnd + 1);
   if (end_tag < 0) return TagEnd;
-  link_label_end_ = end_tag;
+  text_.link_label_end = end_tag;
   SetShownTarget(Shown(target, *scheme));
-  link_label_from_ = TagEnd + 1;
+  text_.link_label_from = TagEnd + 1;
   return TagEnd;
 }
 
@@ -165,10 +165,10 @@ Pos Converter::RenderTextLink(std::string_view RawTagText, Pos TagEnd) {
 // and no blank but the space.
 void Converter::SetShownTarget(std::string_view target) {
   std::string repaired;
-  link_shown_.assign(CleanUtf8(target, repaired));
-  if (HoldsControl(link_shown_)) {
+  text_.link_shown.assign(CleanUtf8(target, repaired));
+  if (HoldsControl(text_.link_shown)) {
     std::ranges::replace_if(
-        link_shown_, [](char c) { return IsMarkupBlank(c); }, ' ');
+        text_.link_shown, [](char c) { return IsMarkupBlank(c); }, ' ');
   }
 }
 
@@ -176,30 +176,31 @@ void Converter::SetShownTarget(std::string_view target) {
 // (its tags left out, its references decoded), not from the lines: where its text
 // went (a line, a table cell) must not change the answer.
 bool Converter::LabelRepeatsTarget() const {
-  if (link_label_from_ >= 0 && link_label_from_ < link_label_end_) {
-    const std::string_view raw(data_ + link_label_from_,
-                               static_cast<std::size_t>(link_label_end_ - link_label_from_));
+  if (text_.link_label_from >= 0 && text_.link_label_from < text_.link_label_end) {
+    const std::string_view raw(
+        data_ + text_.link_label_from,
+        static_cast<std::size_t>(text_.link_label_end - text_.link_label_from));
     // A label without tags or references is read as it stands.
     if (std::ranges::none_of(raw, [](char c) { return c == '<' || c == '&'; })) {
-      return SameWhenCompared(raw, link_shown_);
+      return SameWhenCompared(raw, text_.link_shown);
     }
   }
   std::string label;
-  for (Pos p = link_label_from_; p >= 0 && p < link_label_end_; ++p) {
+  for (Pos p = text_.link_label_from; p >= 0 && p < text_.link_label_end; ++p) {
     if (data_[p] == '<') {
       const Pos end = FindTagEnd(p + 1);
-      if (end < 0 || end >= link_label_end_) break;
+      if (end < 0 || end >= text_.link_label_end) break;
       p = end;
     } else if (data_[p] == '&') {
       const std::size_t taken = ReadCharacterReference(
-          {data_ + p, static_cast<std::size_t>(link_label_end_ - p)}, false, label);
+          {data_ + p, static_cast<std::size_t>(text_.link_label_end - p)}, false, label);
       if (taken == 0) label.push_back('&');
       p += taken == 0 ? 0 : static_cast<Pos>(taken) - 1;
     } else {
       label.push_back(data_[p]);
     }
   }
-  return SameWhenCompared(label, link_shown_);
+  return SameWhenCompared(label, text_.link_shown);
 }
 
 // The UTF-8 mode's end of a rendered link: the target in brackets after the label,
@@ -209,11 +210,11 @@ Pos Converter::EndLinkLabel(Pos p) {
   std::string& line = state_.CurrentLine;
   if (!LabelRepeatsTarget()) {
     line += TextSoFar().ends_with(' ') ? "[" : " [";
-    line += link_shown_;
+    line += text_.link_shown;
     line += "] ";
     state_.LastWasSpace = true;
   }
-  link_label_end_ = -1;
+  text_.link_label_end = -1;
   const Pos end = FindTagEnd(p + 2);
   return end < 0 ? size_ - 1 : end;
 }

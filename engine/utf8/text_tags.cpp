@@ -188,7 +188,7 @@ Pos Converter::BogusCommentEnd(Pos from) const {
 // never collapsed: the rules look at the name alone, and line breaks end it.
 Pos Converter::CollectTextTag(Pos p) {
   const char* data = data_;
-  if (p == link_label_end_) return EndLinkLabel(p);
+  if (p == text_.link_label_end) return EndLinkLabel(p);
   // Most "<" start a tag: a letter, or "/" and a letter, follow.
   const bool starts_tag = p + 2 < size_ && (IsAsciiLetter(data[p + 1]) ||
                                             (data[p + 1] == '/' && IsAsciiLetter(data[p + 2])));

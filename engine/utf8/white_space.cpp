@@ -14,7 +14,7 @@ void Converter::AppendWhiteSpace(char c) {
     // Counted from the start of the preformatted line, part of which may already
     // stand in its table cell.
     std::size_t column = DisplayColumns(s.CurrentLine);
-    if (InTable() && layout_.text_open) column += layout_.open_text_columns;
+    if (InTable() && text_.layout.text_open) column += text_.layout.open_text_columns;
     s.CurrentLine.append(8 - column % 8, ' ');
   } else if (c == '\n') {
     EndPreLine();
