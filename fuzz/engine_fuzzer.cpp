@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "engine/converter.h"
-#include "engine/display_columns.h"
 #include "engine/engine_host.h"
-#include "engine/utf8_text.h"
+#include "engine/utf8/display_columns.h"
+#include "engine/utf8/utf8_text.h"
 
 namespace {
 

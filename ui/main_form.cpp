@@ -13,7 +13,7 @@
 #include <QScreen>
 
 #include "batch/messages.h"
-#include "engine/reference_table.h"
+#include "engine/eight_bit/reference_table.h"
 #include "ui/app_title.h"
 #include "ui/design_font.h"
 #include "ui/platform/directory_list_box.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/ascii.h"
+#include "engine/scanner/ascii.h"
 #include "test_host.h"
 
 namespace plaindoc::testing {

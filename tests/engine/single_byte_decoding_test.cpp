@@ -1,12 +1,12 @@
-#include "engine/single_byte_decoding.h"
+#include "engine/utf8/single_byte_decoding.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "engine/charset_declaration.h"
-#include "engine/document_decoding.h"
-#include "engine/single_byte_tables.h"
+#include "engine/generated/single_byte_tables.h"
+#include "engine/utf8/charset_declaration.h"
+#include "engine/utf8/document_decoding.h"
 
 namespace plaindoc {
 namespace {
