@@ -189,7 +189,7 @@ void StartWindow(const std::string& path) {
   const int line_length = form.LineLen->Value();
   Check(line_length >= 32 && line_length <= 250, "the line length is out of its range");
   try {
-    Check(form.FormClose(), "the window did not save its settings");
+    form.FormClose();
   } catch (...) {
     Check(false, "saving the window's settings raised an error");
   }

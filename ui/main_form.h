@@ -75,8 +75,8 @@ class TMainForm : public QDialog, public RunFrontEnd {
   void FilesClick();
   void FilesChange();
   void FormCreate();
-  // Saves the settings; false when the save failed and the window must stay open.
-  bool FormClose();
+  // Saves the settings; raises when they cannot be written.
+  void FormClose();
   void FontButtonClick();
 
   bool Converting() const { return run_.Converting(); }
@@ -140,6 +140,9 @@ class TMainForm : public QDialog, public RunFrontEnd {
   std::optional<FileListBox::Deferral> list_reading_deferred_;
   const Settings settings_;
   const std::string settings_path_;
+  // The stored directory, as stored, while it could not be entered and the user
+  // has picked no other: saved back as it was.
+  std::optional<std::string> kept_directory_;
   QColor font_colour_ = Qt::black;
   std::int32_t font_colour_value_ = 0;
   std::int32_t font_pitch_ = 0;
