@@ -9,7 +9,6 @@
 #include "ui/conversion_run.h"
 #include "ui/platform/file_list_box.h"
 #include "ui/run_front_end.h"
-#include "ui/run_summary.h"
 
 class QCheckBox;
 class QLabel;
@@ -124,6 +123,7 @@ class TMainForm : public QDialog, public RunFrontEnd {
   void ShowTooLarge(std::string_view name, std::string_view message) override;
   void Repaint() override;
   void Beep() override;
+  void RunEnded(const RunOutcome& outcome) override;
   void ProcessPendingInput(Service why) override;
   void CloseWindow() override;
 
@@ -134,7 +134,6 @@ class TMainForm : public QDialog, public RunFrontEnd {
   void ConnectHandlers();
 
   ConversionRun run_;
-  RunSummary summary_;
   // While the window is being made, the file list is read once at the end rather
   // than at each setting of its directory and mask.
   std::optional<FileListBox::Deferral> list_reading_deferred_;

@@ -40,8 +40,6 @@ void TMainForm::OpenButtonClick() {
         focused->setFocus();
       }
       form->ShowProgress();
-      form->RunSummaryLabel->setText(
-          QString::fromStdString(form->summary_.End(std::uncaught_exceptions() > 0)));
       if (form->close_after_run_) {
         form->close_after_run_ = false;
         form->hide();
@@ -49,13 +47,11 @@ void TMainForm::OpenButtonClick() {
       }
     }
   } after_run{this};
-  summary_.Start(Files->SelectedFileNames().size());
   RunSummaryLabel->clear();
   run_.OpenButtonClick();
 }
 
 void TMainForm::ExitButtonClick() {
-  if (Converting()) summary_.Cancelled();
   run_.ExitButtonClick();
 }
 
