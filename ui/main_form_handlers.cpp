@@ -102,8 +102,7 @@ void TMainForm::FormCreate() {
   if (unentered) std::rethrow_exception(unentered);
 }
 
-// Saves the window's state on every close. A failed write raises, telling the
-// user that what was chosen in this session is lost.
+// Saves the window's state on every close. A failed write raises.
 void TMainForm::FormClose() {
   const int ppi = PixelsPerInch();
   const int pixels = FontPixels(font(), ppi);
@@ -121,12 +120,7 @@ void TMainForm::FormClose() {
       .FontStyle = StyleBits(font()),
       .Utf8Text = Utf8Text->isChecked(),
   };
-  try {
-    SaveSettings(settings_path_, state);
-  } catch (const PlaindocError& e) {
-    throw PlaindocError(std::string(e.what()) +
-                        ", so the settings chosen in this session are lost");
-  }
+  SaveSettings(settings_path_, state);
 }
 
 void TMainForm::FontButtonClick() {
