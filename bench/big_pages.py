@@ -31,14 +31,16 @@ def command(convert, page):
 
 
 def run(convert, page):
-    """CPU seconds, peak resident bytes and the error text of one conversion."""
+    """CPU seconds, peak resident bytes and, for a failed conversion, its error text."""
     with tempfile.TemporaryFile() as err:
         pid = os.posix_spawnp(convert, command(convert, page), os.environ,
                               file_actions=[(os.POSIX_SPAWN_OPEN, 1, os.devnull, os.O_WRONLY, 0),
                                             (os.POSIX_SPAWN_DUP2, err.fileno(), 2)])
-        _, _, usage = os.wait4(pid, 0)
+        _, status, usage = os.wait4(pid, 0)
         err.seek(0)
-        return usage.ru_utime + usage.ru_stime, usage.ru_maxrss * 1024, err.read().decode(errors="replace")
+        text = err.read().decode(errors="replace") or "failed"
+        failure = text if os.waitstatus_to_exitcode(status) != 0 else ""
+        return usage.ru_utime + usage.ru_stime, usage.ru_maxrss * 1024, failure
 
 
 def instructions(convert, page):
