@@ -2,8 +2,6 @@
 
 #include <cstdint>
 #include <initializer_list>
-#include <memory>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,7 +19,7 @@ namespace plaindoc {
 
 struct TextElement;
 
-// A position in FileBuffer, counted from 0. Every rule returns the position of the
+// A position in the data scanned, counted from 0. Every rule returns the position of the
 // last byte it consumed; the next step starts one byte later.
 using Pos = std::int32_t;
 
@@ -33,9 +31,9 @@ struct ConversionState {
   std::string ListStack;      // open list levels, innermost last (see ListItem)
 };
 
-// Converts the bytes of one file into output lines. Owns the buffer the file is read
-// into, the lines produced and all per-file state; knows nothing of files, windows
-// or threads. Drive it with Reset, fill FileBuffer(), then ScanDocument(size).
+// Converts the bytes of one file into output lines. Reads the bytes where its caller
+// holds them; owns the lines produced and all per-file state; knows nothing of
+// files, windows or threads. Drive it with Load, then ScanDocument(size).
 class Converter {
  public:
   explicit Converter(EngineHost& host, EngineOptions options = {});
@@ -44,24 +42,20 @@ class Converter {
   // The mode of the files converted from now on; a run sets it once, before its first file.
   void SetMode(TextMode mode) { options_.mode = mode; }
 
-  // Clears ConversionState, CentreLines and OutputLines for the next file. The
-  // buffer is left as it is: only the bytes below the next size are ever read.
+  // Clears ConversionState, CentreLines and OutputLines for the next file.
   void Reset();
 
-  // The largest_input bytes (MaxFileSize by default) that the next file is read into.
-  std::span<char> FileBuffer() {
-    return {file_buffer_.get(), static_cast<std::size_t>(options_.largest_input)};
-  }
-
-  // Resets and copies `data` (at most largest_input bytes) into the buffer; returns
-  // its size. For callers that already hold the file in memory; the rules may then
-  // be called directly on it.
+  // Resets and takes `data` (its first LargestInputOf(Options()) bytes at most) as
+  // the next file, read in place: it must stay as it is until the scan ends, or
+  // while the rules are called directly on it. Returns the size taken.
   std::int32_t Load(std::string_view data);
 
-  // Scans FileBuffer positions 0..size-1 once and leaves every line in Lines(). In
-  // the UTF-8 mode the bytes are decoded first, and the positions that the host
-  // hears of are scaled back to the file's bytes.
-  void ScanDocument(std::int32_t size);
+  // Scans positions 0..size-1 of the file loaded (size at most the size taken) once
+  // and leaves every line in Lines(). In the UTF-8 mode the bytes are decoded
+  // first, and the positions that the host hears of are scaled back to the file's
+  // bytes; false, with no lines, when the text decoded is longer than
+  // kLongestDecodedText.
+  bool ScanDocument(std::int32_t size);
 
   const OutputLines& Lines() const { return output_lines_; }
   const ConversionState& State() const { return state_; }
@@ -120,8 +114,9 @@ class Converter {
   void WrapCurrentLine();
   void WrapCurrentLineInColumns();
 
-  // The UTF-8 mode's input: the decoded text becomes the data scanned.
-  void DecodeInput();
+  // The UTF-8 mode's input: the decoded text becomes the data scanned. False when
+  // it is longer than kLongestDecodedText.
+  bool DecodeInput();
   // The first position from p on that does not continue a UTF-8 sequence.
   Pos CharacterEnd(Pos p) const {
     while (p > 0 && p < size_ && (static_cast<unsigned char>(data_[p]) & 0xC0) == 0x80) ++p;
@@ -278,8 +273,8 @@ class Converter {
   EngineHost& host_;
   EngineOptions options_;
 
-  // The file being read; never cleared.
-  std::unique_ptr<char[]> file_buffer_;
+  // The file loaded, where its caller holds it.
+  std::string_view file_;
   // The data scanned, at positions 0..size_-1: the file's bytes, or in the UTF-8
   // mode their decoded text, which input_size_ bytes of the file gave.
   const char* data_ = nullptr;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/charset_declaration.h"
+#include "engine/single_byte_decoding.h"
 #include "engine/utf8_text.h"
 
 namespace plaindoc {
@@ -30,6 +31,11 @@ std::size_t UnitOf(std::string_view encoding) {
   if (encoding.starts_with("utf-32") || encoding.starts_with("ucs-4")) return 4;
   if (encoding.starts_with("utf-16") || encoding.starts_with("ucs-2")) return 2;
   return 1;
+}
+
+// A single-byte encoding through its table, any other through iconv.
+bool DecodeAs(std::string_view bytes, std::string_view encoding, std::string& out) {
+  return DecodeSingleByte(bytes, encoding, out) || DecodeWithIconv(bytes, encoding, out);
 }
 
 }  // namespace
@@ -87,12 +93,11 @@ std::string_view DecodeDocument(std::string_view bytes, bool known_utf8, Decodin
     return bytes.empty() ? bytes : kReplacementCharacter;
   }
   if (!encoding.empty() && encoding != kUtf8) {
-    if (DecodeWithIconv(bytes, encoding, buffers.decoded)) return buffers.decoded;
+    if (DecodeAs(bytes, encoding, buffers.decoded)) return buffers.decoded;
     encoding.clear();  // one that iconv does not know counts as none declared
   }
   // Undeclared bytes are UTF-8 when they are valid UTF-8.
-  if (encoding.empty() && !IsValidUtf8(bytes) &&
-      DecodeWithIconv(bytes, kWindows1252, buffers.decoded)) {
+  if (encoding.empty() && !IsValidUtf8(bytes) && DecodeAs(bytes, kWindows1252, buffers.decoded)) {
     return buffers.decoded;
   }
   return bytes;

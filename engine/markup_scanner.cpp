@@ -281,13 +281,7 @@ Pos QuotedTagEnd(const char* data, Pos from, Pos size, TagMarks marks) {
 
 }  // namespace
 
-// The buffer is not cleared: only the bytes below a file's size are ever read.
-Converter::Converter(EngineHost& host, EngineOptions options)
-    : host_(host),
-      options_(options),
-      file_buffer_(std::make_unique_for_overwrite<char[]>(
-          static_cast<std::size_t>(std::max(options.largest_input, 0)))),
-      data_(file_buffer_.get()) {}
+Converter::Converter(EngineHost& host, EngineOptions options) : host_(host), options_(options) {}
 
 void Converter::Reset() {
   state_.CurrentLine.clear();
@@ -305,20 +299,18 @@ void Converter::Reset() {
 
 std::int32_t Converter::Load(std::string_view data) {
   Reset();
-  const std::size_t size =
-      std::min(data.size(), static_cast<std::size_t>(std::max(options_.largest_input, 0)));
-  std::memcpy(file_buffer_.get(), data.data(), size);
-  data_ = file_buffer_.get();
-  size_ = static_cast<std::int32_t>(size);
+  file_ = data.substr(0, static_cast<std::size_t>(LargestInputOf(options_)));
+  data_ = file_.data();
+  size_ = static_cast<std::int32_t>(file_.size());
   input_size_ = size_;
   return size_;
 }
 
-void Converter::ScanDocument(std::int32_t size) {
-  size_ = std::clamp(size, 0, std::max(options_.largest_input, 0));
-  data_ = file_buffer_.get();
+bool Converter::ScanDocument(std::int32_t size) {
+  size_ = std::clamp(size, 0, static_cast<std::int32_t>(file_.size()));
+  data_ = file_.data();
   input_size_ = size_;
-  if (InTextMode()) DecodeInput();
+  if (InTextMode() && !DecodeInput()) return false;
   link_search_from_ = -1;
   link_label_end_ = -1;
   if (InTextMode()) {
@@ -332,6 +324,7 @@ void Converter::ScanDocument(std::int32_t size) {
   }
   if (InTextMode()) CloseOpenBlocks();
   FlushCurrentLine();
+  return true;
 }
 
 template <TextMode kMode>
@@ -373,12 +366,16 @@ void Converter::TakeSteps() {
   }
 }
 
-void Converter::DecodeInput() {
+bool Converter::DecodeInput() {
   const std::string_view text =
       DecodeDocument({data_, static_cast<std::size_t>(size_)}, options_.input_is_utf8, decoding_);
+  if (text.size() > static_cast<std::size_t>(kLongestDecodedText)) {
+    size_ = 0;
+    return false;
+  }
   data_ = text.data();
-  size_ = static_cast<std::int32_t>(
-      std::min<std::size_t>(text.size(), std::numeric_limits<std::int32_t>::max()));
+  size_ = static_cast<std::int32_t>(text.size());
+  return true;
 }
 
 // Positions within the data are scaled; those past it (a step may end one or two
@@ -453,7 +450,7 @@ void Converter::WrapCurrentLine() {
     if (size <= kNarrowestText) return;
     if (InTable()) {
       // A cell's text is laid out when its table ends: it is only moved along.
-      if (size > kShortestLineLength) MoveTextToCell();
+      if (size > kMinLineLength) MoveTextToCell();
       return;
     }
     // Most steps leave a line that still fits the width left: told here, without
@@ -464,7 +461,7 @@ void Converter::WrapCurrentLine() {
     WrapCurrentLineInColumns();
   } else {
     // Fits whatever the line length: no character is wider than its bytes.
-    if (size <= kShortestLineLength) return;
+    if (size <= kMinLineLength) return;
     // The line length is asked afresh before every cut; the text is cut from a
     // view and stored back once, so a long run of text costs one pass.
     std::string_view rest = state_.CurrentLine;

@@ -95,7 +95,7 @@ std::int64_t ConversionRun::MeasureSelectedFiles(const std::string& dir,
   for (const std::string& name : names) {
     InputFile input(JoinPath(dir, name));
     const std::int64_t size = input.Size();
-    if (size <= MaxFileSize) total += size;
+    if (size <= conversion_.LargestInput()) total += size;
     if (&name == &names.front()) first_input_.emplace(std::move(input));
   }
   return total;
@@ -103,7 +103,7 @@ std::int64_t ConversionRun::MeasureSelectedFiles(const std::string& dir,
 
 void ConversionRun::RefuseTooLarge(const std::string& name) {
   front_end_.SetBusyCursor(false);
-  front_end_.ShowTooLarge(name, TooLargeMessage());
+  front_end_.ShowTooLarge(name, TooLargeMessage(conversion_.Mode()));
   front_end_.Repaint();
   front_end_.SetBusyCursor(true);
 }
@@ -113,7 +113,7 @@ bool ConversionRun::ConvertFile(const std::string& dir, const std::string& name)
   std::optional<InputFile> opened = std::move(first_input_);
   first_input_.reset();
   InputFile& input = opened ? *opened : opened.emplace(JoinPath(dir, name));
-  if (!input.IsStream() && input.Size() > MaxFileSize) {
+  if (!input.IsStream() && input.Size() > conversion_.LargestInput()) {
     input.Close();
     RefuseTooLarge(name);
     return false;
@@ -127,9 +127,13 @@ bool ConversionRun::ConvertFile(const std::string& dir, const std::string& name)
   }
   const std::int32_t size = conversion_.Size();
   file_step_ = StepOf(size);
-  conversion_.Scan();
+  const bool scanned = conversion_.Scan();
   finished_bytes_ += size;
   input.Close();
+  if (!scanned) {
+    RefuseTooLarge(name);
+    return false;
+  }
   conversion_.Save(OutputPath(dir, name, front_end_.OutputType()), input.Identity());
   front_end_.ProcessPendingInput(Service::kFileDone);
   return true;

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "batch/errors.h"
+#include "batch/messages.h"
 #include "temp_dir.h"
 #include "ui/recording_front_end.h"
 
@@ -184,6 +185,20 @@ TEST_F(ConversionRunTest, TooLargeFileGetsItsMessageAndTheRunGoesOn) {
   EXPECT_TRUE(front_.Matching("close").empty());
   // The refused file does not count in the total: the bar runs over the second alone.
   EXPECT_EQ(front_.total_bar[1], 1);
+}
+
+TEST_F(ConversionRunTest, TheUtf8ModeTakesFilesUpToItsOwnBound) {
+  Write("big.htm", std::string(409601, 'x'));
+  // One byte over the bound, made sparse: refused by its size, before it is read.
+  Write("huge.htm", "");
+  std::filesystem::resize_file(dir_ / "huge.htm", std::uintmax_t{1} << 30 | 1);
+  front_.names = {"big.htm", "huge.htm"};
+  front_.mode = TextMode::kUtf8;
+  run_.OpenButtonClick();
+
+  EXPECT_EQ(Read("big.txt").size(), 409601u + 2 * (409601u / 79 + 1));
+  EXPECT_FALSE(Exists("huge.txt"));
+  EXPECT_EQ(front_.too_large_message, TooLargeMessage(TextMode::kUtf8));
 }
 
 TEST_F(ConversionRunTest, EveryFileTooLargeStillEndsTheRun) {
