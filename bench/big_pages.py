@@ -5,11 +5,12 @@ Usage: bench/big_pages.py CONVERT [DIR] [--rounds N]
 
 Converts each page of DIR (bench/make_big_pages.py writes them there when missing;
 default build/big-pages) with `CONVERT -j 1 --stdout -u`: the CPU time (user and
-system) in N rounds, the pages interleaved, and its median; the instructions
-(callgrind, one run); the peak resident memory. Per byte is beyond what a
-one-line page takes (the process's start and end); each page's time and
-instructions per byte are set against the 400 KB page of its kind, and its peak
-memory against its size, in all and beyond the one-line page's.
+system) in N rounds, the runs interleaved, and its median; the instructions
+(callgrind, one run); the peak resident memory. Each larger page is set against
+the 400 KB page of its kind converted as many times over in one process as make
+the same bytes, so that both runs carry one start and one end of the process:
+time and instructions per byte, and peak memory against the page's size, in all
+and beyond what a one-line page takes.
 A page the mode refuses as too large is named as such, and the rest still run.
 """
 
@@ -26,32 +27,44 @@ HERE = pathlib.Path(__file__).resolve().parent
 ORDER = ("today-400k", "today-2m", "today-20m", "text-400k", "text-20m")
 
 
-def command(convert, page):
-    return [convert, "-j", "1", "--stdout", "-u", str(page)]
+def reference_of(name):
+    """The 400 KB page of a page's kind."""
+    return f"{name.split('-')[0]}-400k"
 
 
-def run(convert, page):
-    """CPU seconds, peak resident bytes and, for a failed conversion, its error text."""
-    with tempfile.TemporaryFile() as err:
-        pid = os.posix_spawnp(convert, command(convert, page), os.environ,
-                              file_actions=[(os.POSIX_SPAWN_OPEN, 1, os.devnull, os.O_WRONLY, 0),
-                                            (os.POSIX_SPAWN_DUP2, err.fileno(), 2)])
+def command(convert, pages):
+    return [convert, "-j", "1", "--stdout", "-u", *map(str, pages)]
+
+
+def run(convert, pages):
+    """CPU seconds, peak resident bytes and, for a failed conversion, its error text.
+
+    The peak is told by GNU time, which starts the conversion from its own small
+    process: a child started from this one would count the interpreter's memory
+    as its own from before its exec.
+    """
+    with tempfile.NamedTemporaryFile() as memory, tempfile.TemporaryFile() as err:
+        timed = ["/usr/bin/time", "-f", "%M", "-o", memory.name, *command(convert, pages)]
+        pid = os.posix_spawn(timed[0], timed, os.environ,
+                             file_actions=[(os.POSIX_SPAWN_OPEN, 1, os.devnull, os.O_WRONLY, 0),
+                                           (os.POSIX_SPAWN_DUP2, err.fileno(), 2)])
         _, status, usage = os.wait4(pid, 0)
         err.seek(0)
         text = err.read().decode(errors="replace") or "failed"
         failure = text if os.waitstatus_to_exitcode(status) != 0 else ""
-        return usage.ru_utime + usage.ru_stime, usage.ru_maxrss * 1024, failure
+        peak = int(pathlib.Path(memory.name).read_text().split()[-1]) * 1024
+        return usage.ru_utime + usage.ru_stime, peak, failure
 
 
-def instructions(convert, page):
+def instructions(convert, pages):
     with tempfile.NamedTemporaryFile(prefix="callgrind.") as out:
         subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out.name}",
-                        *command(convert, page)],
+                        *command(convert, pages)],
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
         for line in pathlib.Path(out.name).read_text().splitlines():
             if line.startswith("summary:"):
                 return int(line.split()[1])
-    raise RuntimeError(f"callgrind gave no count for {page}")
+    raise RuntimeError(f"callgrind gave no count for {pages[0]}")
 
 
 def main():
@@ -61,6 +74,7 @@ def main():
     parser.add_argument("--rounds", type=int, default=9)
     args = parser.parse_args()
     convert = str(pathlib.Path(args.convert).resolve())
+    subprocess.run([str(HERE.parent / "tools" / "deps"), "valgrind", "time"], check=True)
     folder = pathlib.Path(args.dir)
     pages = {name: folder / f"{name}.html" for name in ORDER}
     if not all(p.is_file() for p in pages.values()):
@@ -69,58 +83,68 @@ def main():
     with tempfile.NamedTemporaryFile(suffix=".html") as small:
         small.write(b"<p>One line.\n")
         small.flush()
-        runs = [run(convert, small.name) for _ in range(9)]
-        base_seconds = statistics.median(r[0] for r in runs)
+        runs = [run(convert, [small.name]) for _ in range(9)]
         baseline = min(r[1] for r in runs)
-        base_count = instructions(convert, small.name)
 
     refused = {}
     for name, page in pages.items():
-        _, _, err = run(convert, page)
+        _, _, err = run(convert, [page])
         if err:
             refused[name] = err.splitlines()[0].split(": ", 2)[-1].strip()
-    kept = [name for name in ORDER if name not in refused]
+    # Each run: its name and the files it converts in one process.
+    jobs = {}
+    for name in ORDER:
+        if name in refused:
+            continue
+        jobs[name] = [pages[name]]
+        reference = reference_of(name)
+        if reference != name and reference not in refused:
+            times = round(pages[name].stat().st_size / pages[reference].stat().st_size)
+            jobs[f"{name} (reference)"] = [pages[reference]] * max(times, 1)
 
     with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count()) as pool:
-        counts = {name: pool.submit(instructions, convert, pages[name]) for name in kept}
-        counts = {name: future.result() for name, future in counts.items()}
-    times = {name: [] for name in kept}
-    peaks = {name: [] for name in kept}
+        counts = {job: pool.submit(instructions, convert, files) for job, files in jobs.items()}
+        counts = {job: future.result() for job, future in counts.items()}
+    times = {job: [] for job in jobs}
+    peaks = {job: [] for job in jobs}
+    order = list(jobs)
     for r in range(args.rounds):
-        for name in (kept if r % 2 == 0 else kept[::-1]):
-            seconds, peak, _ = run(convert, pages[name])
-            times[name].append(seconds)
-            peaks[name].append(peak)
+        for job in (order if r % 2 == 0 else order[::-1]):
+            seconds, peak, _ = run(convert, jobs[job])
+            times[job].append(seconds)
+            peaks[job].append(peak)
 
-    print(f"{convert} -u, {args.rounds} interleaved rounds; a one-line page takes "
-          f"{base_seconds * 1e3:.1f} ms, {base_count / 1e6:.2f} M instructions and {baseline / 1e6:.1f} MB\n")
-    print("| page | bytes | CPU, median | per byte | against 400 KB | instructions per byte"
-          " | against 400 KB | peak memory | times the input | beyond a one-line page, times the input |")
-    print("|---|---|---|---|---|---|---|---|---|---|")
+    def bytes_of(job):
+        return sum(f.stat().st_size for f in jobs[job])
+
+    print(f"{convert} -u, {args.rounds} interleaved rounds; a one-line page peaks at "
+          f"{baseline / 1e6:.1f} MB\n")
+    print("| page | bytes | CPU, median | per byte | 400 KB pages of the same bytes, per byte | against them"
+          " | instructions per byte | against them | peak memory | times the input"
+          " | beyond a one-line page, times the input |")
+    print("|---|---|---|---|---|---|---|---|---|---|---|")
     for name in ORDER:
         size = pages[name].stat().st_size
         if name in refused:
-            print(f"| {name} | {size} | refused: {refused[name]} | | | | | | | |")
+            print(f"| {name} | {size} | refused: {refused[name]} | | | | | | | | |")
             continue
         seconds = statistics.median(times[name])
-        per_byte = (seconds - base_seconds) / size
-        count = (counts[name] - base_count) / size
-        reference = f"{name.split('-')[0]}-400k"
-        if reference in kept:
-            ref_size = pages[reference].stat().st_size
-            ref_seconds = statistics.median(times[reference]) - base_seconds
-            time_ratio = f"{per_byte / (ref_seconds / ref_size):.2f}x"
-            count_ratio = f"{count / ((counts[reference] - base_count) / ref_size):.2f}x"
+        per_byte = seconds / size
+        count = counts[name] / size
+        reference = f"{name} (reference)"
+        if reference in jobs:
+            ref_per_byte = statistics.median(times[reference]) / bytes_of(reference)
+            ref_count = counts[reference] / bytes_of(reference)
+            against = (f"{ref_per_byte * 1e9:.2f} ns | {per_byte / ref_per_byte:.2f}x | {count:.2f}"
+                       f" | {count / ref_count:.2f}x")
         else:
-            time_ratio = count_ratio = "(no 400 KB page)"
+            against = f"| | {count:.2f} |"
         peak = max(peaks[name])
-        print(f"| {name} | {size} | {seconds * 1e3:.1f} ms | {per_byte * 1e9:.2f} ns | {time_ratio}"
-              f" | {count:.2f} | {count_ratio} | {peak / 1e6:.1f} MB | {peak / size:.2f}"
-              f" | {max(peak - baseline, 0) / size:.2f} |")
+        print(f"| {name} | {size} | {seconds * 1e3:.1f} ms | {per_byte * 1e9:.2f} ns | {against}"
+              f" | {peak / 1e6:.1f} MB | {peak / size:.2f} | {max(peak - baseline, 0) / size:.2f} |")
     if refused:
         print(f"\n{len(refused)} of {len(pages)} pages refused: this benchmark runs fully once"
               " the UTF-8 mode converts pages of any size.")
-
 
 if __name__ == "__main__":
     main()

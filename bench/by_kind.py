@@ -101,6 +101,7 @@ def main():
     parser.add_argument("--kinds", default="", help="comma-separated kinds to run (default all)")
     args = parser.parse_args()
     convert = str(pathlib.Path(args.convert).resolve())
+    subprocess.run([str(REPO / "tools" / "deps"), "valgrind"], check=True)
     webpages = pathlib.Path(args.webpages) if args.webpages else default_webpages()
     kinds = kinds_of(pathlib.Path(args.kinds_dir), webpages,
                      set(filter(None, args.kinds.split(","))))
