@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace plaindoc {
 
@@ -12,5 +13,8 @@ inline constexpr int kDefaultLineLength = 79;
 
 // The largest input, in bytes, that is converted; one byte more is refused.
 inline constexpr std::int32_t MaxFileSize = 409600;
+
+// The extension of the output files when none is chosen.
+inline constexpr std::string_view kDefaultOutputType = "txt";
 
 }  // namespace plaindoc

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "batch/file_conversion.h"
+#include "batch/fixed_line_length_host.h"
+#include "batch/input_list.h"
+#include "batch/run_options.h"
+
+namespace plaindoc {
+
+// What became of one input: why it was not converted, as a terminal shows it (one
+// line per line, with its full stop), and the input bytes it converted.
+struct InputOutcome {
+  std::optional<std::string> message;
+  std::int64_t bytes = 0;
+};
+
+// Converts the inputs of a run one at a time, into their outputs, as every front end
+// that converts named files does: same engine, size limit, output names, writer and
+// messages. An output that would replace one of the run's web pages (an existing
+// file whose name matches the mask) is refused. One per thread.
+class InputConversion {
+ public:
+  explicit InputConversion(const RunOptions& options);
+
+  // Converts `input` into its output file, or onto the descriptor `stdout_fd` when
+  // its output is standard output. Never raises for the file's own faults: they are
+  // its outcome's message.
+  InputOutcome Convert(const Input& input, int stdout_fd);
+
+ private:
+  RunOptions options_;
+  FixedLineLengthHost host_;
+  FileConversion conversion_;
+};
+
+}  // namespace plaindoc
