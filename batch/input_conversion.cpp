@@ -44,4 +44,11 @@ InputOutcome InputConversion::Convert(const Input& input, int stdout_fd) {
   return {std::nullopt, conversion_.Size()};
 }
 
+std::optional<std::string_view> InputConversion::Bytes(const std::string& path) {
+  InputFile input(path);
+  if (!conversion_.Read(input)) return std::nullopt;
+  conversion_.Scan();
+  return conversion_.Lines().Bytes();
+}
+
 }  // namespace plaindoc

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "batch/file_conversion.h"
 #include "batch/fixed_line_length_host.h"
@@ -30,6 +31,11 @@ class InputConversion {
   // its output is standard output. Never raises for the file's own faults: they are
   // its outcome's message.
   InputOutcome Convert(const Input& input, int stdout_fd);
+
+  // The output bytes of the file at `path`, valid until the next call; nothing when
+  // it is larger than the size limit. Raises PlaindocError (InputOpenError when it
+  // cannot be opened).
+  std::optional<std::string_view> Bytes(const std::string& path);
 
  private:
   RunOptions options_;

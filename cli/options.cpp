@@ -31,7 +31,8 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
       "than 409600 bytes are refused. \"-\" reads standard input and writes standard output.\n"
       "With -r, a FOLDER stands for the files below it that match the mask, in name\n"
       "order, each converted next to itself; without -r a folder is an error.\n"
-      "Every output line ends with CR LF.",
+      "No output replaces another input, a web page that the mask matches or the\n"
+      "output of an earlier FILE. Every output line ends with CR LF.",
       "plaindoc-convert");
   app.set_version_flag("--version", "plaindoc-convert " PLAINDOC_VERSION);
   app.get_formatter()->label("REQUIRED", "");
