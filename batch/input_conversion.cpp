@@ -9,11 +9,6 @@
 
 namespace plaindoc {
 
-namespace {
-
-// Raises "Cannot create file" when the output would replace one of the run's web
-// pages: a regular file whose name matches the mask, other than the input itself,
-// which the writer refuses in its own words, as it does links and folders.
 void RefuseWebPage(const std::string& input, const std::string& output, const std::string& mask) {
   if (!MatchesMask(DecodeFileName(SplitPath(output).name), DecodeFileName(mask))) return;
   struct stat out {};
@@ -24,8 +19,6 @@ void RefuseWebPage(const std::string& input, const std::string& output, const st
   }
   throw PlaindocError("Cannot create file " + output, "Is a web page");
 }
-
-}  // namespace
 
 InputConversion::InputConversion(const RunOptions& options)
     : options_(options), host_(options.line_length), conversion_(host_, options.mode) {}

@@ -12,6 +12,11 @@
 
 namespace plaindoc {
 
+// Raises "Cannot create file" when `output` would replace one of the run's web
+// pages: a regular file whose name matches `mask`, other than `input` itself,
+// which the writer refuses in its own words, as it does links and folders.
+void RefuseWebPage(const std::string& input, const std::string& output, const std::string& mask);
+
 // What became of one input: why it was not converted, as a terminal shows it (one
 // line per line, with its full stop), and the input bytes it converted.
 struct InputOutcome {

@@ -48,33 +48,6 @@ class FileKeys {
   std::unordered_map<std::string, std::string> known_;  // a folder's identity: its number
 };
 
-// Gives a message to each input whose output another input claims: an input of the
-// run, or the output of an earlier input. An output that is its own input is left
-// to the writer, which refuses it.
-void RefuseClaimedOutputs(std::vector<Input>& inputs, const RunOptions& options) {
-  FileKeys keys;
-  std::vector<std::pair<std::size_t, std::string>> files;  // index, key
-  std::unordered_set<std::string> read;
-  for (std::size_t i = 0; i < inputs.size(); ++i) {
-    if (inputs[i].message || inputs[i].path == "-") continue;
-    const auto [dir, name] = SplitPath(inputs[i].path);
-    read.insert(files.emplace_back(i, keys.Of(dir, name)).second);
-  }
-  std::unordered_map<std::string, std::size_t> written;  // output key: its input
-  written.reserve(files.size());
-  for (const auto& [i, key] : files) {
-    const auto [dir, name] = SplitPath(inputs[i].path);
-    const std::string output = keys.Of(dir, OutputName(name, options.type));
-    if (output == key) continue;
-    const std::string refusal = "Cannot create file " + OutputPath(dir, name, options.type) + ": ";
-    if (read.contains(output)) {
-      inputs[i].message = refusal + "Is another input of this run.";
-    } else if (const auto [first, added] = written.try_emplace(output, i); !added) {
-      inputs[i].message = refusal + "Is the output of " + inputs[first->second].path + ".";
-    }
-  }
-}
-
 }  // namespace
 
 InputList ListInputs(const std::vector<std::string>& files, const RunOptions& options,
@@ -109,6 +82,30 @@ InputList ListInputs(const std::vector<std::string>& files, const RunOptions& op
   }
   if (found) found(inputs.size());
   return list;
+}
+
+void RefuseClaimedOutputs(std::vector<Input>& inputs, const RunOptions& options) {
+  FileKeys keys;
+  std::vector<std::pair<std::size_t, std::string>> files;  // index, key
+  std::unordered_set<std::string> read;
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    if (inputs[i].message || inputs[i].path == "-") continue;
+    const auto [dir, name] = SplitPath(inputs[i].path);
+    read.insert(files.emplace_back(i, keys.Of(dir, name)).second);
+  }
+  std::unordered_map<std::string, std::size_t> written;  // output key: its input
+  written.reserve(files.size());
+  for (const auto& [i, key] : files) {
+    const auto [dir, name] = SplitPath(inputs[i].path);
+    const std::string output = keys.Of(dir, OutputName(name, options.type));
+    if (output == key) continue;
+    const std::string refusal = "Cannot create file " + OutputPath(dir, name, options.type) + ": ";
+    if (read.contains(output)) {
+      inputs[i].message = refusal + "Is another input of this run.";
+    } else if (const auto [first, added] = written.try_emplace(output, i); !added) {
+      inputs[i].message = refusal + "Is the output of " + inputs[first->second].path + ".";
+    }
+  }
 }
 
 std::optional<std::string> OutputOf(const std::string& path, const RunOptions& options) {

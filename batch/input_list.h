@@ -43,6 +43,12 @@ struct InputList {
 InputList ListInputs(const std::vector<std::string>& files, const RunOptions& options,
                      const std::function<void(std::size_t)>& found = {});
 
+// Gives a message to each input whose output another input claims: an input of the
+// run, or the output of an earlier input. An output that is its own input is left
+// to the writer, which refuses it. ListInputs does this; a front end that lists
+// its inputs itself calls it.
+void RefuseClaimedOutputs(std::vector<Input>& inputs, const RunOptions& options);
+
 // Where the output of input `path` goes: the file next to it, or nothing for
 // standard output ("-", and every input with `options.to_stdout`).
 std::optional<std::string> OutputOf(const std::string& path, const RunOptions& options);
