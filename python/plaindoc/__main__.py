@@ -29,8 +29,8 @@ def parse_arguments(argv):
         prog=PROGRAM,
         description="Converts HTML documents to plain text files with a fixed maximum line "
         "length, as plaindoc-convert does: each FILE into a file next to it, named after it "
-        f"with the output type as its extension. Files larger than {LARGEST_INPUT} bytes are refused. "
-        '"-" reads standard input and writes standard output.',
+        f"with the output type as its extension. Files larger than {LARGEST_INPUT} bytes are "
+        'refused. "-" reads standard input and writes standard output.',
         epilog="Exit status: 0 when every file was converted; 1 when a file was refused or "
         "could not be read or written, or a folder was given without -r; 2 when the command "
         "line is wrong.",
