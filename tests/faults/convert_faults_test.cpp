@@ -373,22 +373,24 @@ TEST_F(ConvertFaults, DiskFillingUpDuringAnOutput) {
       << "b.txt holds " << left.size() << " bytes: the start of its new output";
 }
 
-// Two inputs that name the same output, converted at once: as one after the
-// other, the later file on the command line gives the output, whole. The first
-// takes far longer to convert, so it finishes last when both run together. A
+// Two inputs that name the same output, converted at once: the later file on the
+// command line is refused, named, and the earlier one gives the output, whole. The
+// earlier takes far longer to convert, so it would finish last if both ran. A
 // folder reached through a link is the same folder.
-TEST_F(ConvertFaults, InputsNamingTheSameOutputKeepTheirOrder) {
+TEST_F(ConvertFaults, InputsNamingTheSameOutputGiveItOnce) {
   fs::create_directory_symlink(".", At("alias"));
   Write("page.htm", Page(400000));
   Write("page.html", "<b>the later file</b>");
-  for (const char* later : {"page.html", "alias/page.html"}) {
+  for (const std::string later : {"page.html", "alias/page.html"}) {
     SCOPED_TRACE(later);
     fs::remove(At("page.txt"));
     const RunResult r = Run({"-j", "2", "page.htm", later});
-    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "plaindoc-convert: " + later + ": Cannot create file " +
+                         later.substr(0, later.size() - 4) + "txt: Is the output of page.htm.\n");
     const std::string output = Read("page.txt");
-    EXPECT_TRUE(output == Expected(Read("page.html")))
-        << "page.txt holds " << output.size() << " bytes, not the output of page.html";
+    EXPECT_TRUE(output == Expected(Read("page.htm")))
+        << "page.txt holds " << output.size() << " bytes, not the output of page.htm";
   }
 }
 
