@@ -35,6 +35,8 @@ inline std::string InputTooLargeText(std::size_t size, std::int32_t limit) {
   }
   return "input of " + std::to_string(size) + " bytes is longer than " +
          std::to_string(kLongestDecodedText) + " bytes once decoded";
+}
+
 // A message as a terminal shows it: each CR LF of a message of several lines
 // becomes a line end of its own.
 inline std::string TerminalText(std::string message) {

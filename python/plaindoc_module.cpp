@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "batch/errors.h"
+#include "batch/fixed_line_length_host.h"
 #include "batch/input_conversion.h"
 #include "batch/input_file.h"
 #include "batch/input_list.h"
@@ -25,7 +26,6 @@
 #include "batch/run_options.h"
 #include "batch/safe_file.h"
 #include "batch/wildcard.h"
-#include "batch/fixed_line_length_host.h"
 #include "engine/engine.h"
 #include "plaindoc/limits.h"
 
@@ -259,8 +259,9 @@ std::vector<std::int64_t> FileSizes(const py::iterable& paths) {
     PyErr_SetString(PyExc_OSError, failure->c_str());
   } else {
     const std::string shown = PathText(PathBytes(path));
-    PyErr_SetString(PyExc_ValueError,
-                    (shown + ": " + plaindoc::TerminalText(plaindoc::TooLargeMessage(mode))).c_str());
+    PyErr_SetString(
+        PyExc_ValueError,
+        (shown + ": " + plaindoc::TerminalText(plaindoc::TooLargeMessage(mode))).c_str());
   }
   throw py::error_already_set();
 }
