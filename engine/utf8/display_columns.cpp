@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/generated/character_classes.h"
 #include "engine/scanner/byte_words.h"
 
 namespace plaindoc {
@@ -39,8 +40,42 @@ constexpr std::uint64_t kHighBits = 0x8080808080808080;
   return i;
 }
 
+// The code point of the well-formed sequence beyond ASCII at data[0..left) and its
+// length in bytes; a length of 0 for anything else, which utf8proc then reads.
+struct Sequence {
+  utf8proc_int32_t cp;
+  utf8proc_ssize_t length;
+};
+[[gnu::always_inline]] inline Sequence ReadSequence(const utf8proc_uint8_t* data,
+                                                    utf8proc_ssize_t left) {
+  const unsigned lead = data[0];
+  if (lead >= 0xC2 && lead < 0xE0) {
+    if (left >= 2 && (data[1] & 0xC0) == 0x80) {
+      return {static_cast<utf8proc_int32_t>(((lead & 0x1F) << 6) | (data[1] & 0x3F)), 2};
+    }
+  } else if (lead >= 0xE0 && lead < 0xF0) {
+    if (left >= 3 && (data[1] & 0xC0) == 0x80 && (data[2] & 0xC0) == 0x80) {
+      const auto cp = static_cast<utf8proc_int32_t>(((lead & 0x0F) << 12) |
+                                                    ((data[1] & 0x3F) << 6) | (data[2] & 0x3F));
+      if (cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) return {cp, 3};
+    }
+  } else if (lead >= 0xF0 && lead < 0xF5) {
+    if (left >= 4 && (data[1] & 0xC0) == 0x80 && (data[2] & 0xC0) == 0x80 &&
+        (data[3] & 0xC0) == 0x80) {
+      const auto cp =
+          static_cast<utf8proc_int32_t>(((lead & 0x07) << 18) | ((data[1] & 0x3F) << 12) |
+                                        ((data[2] & 0x3F) << 6) | (data[3] & 0x3F));
+      if (cp >= 0x10000 && cp <= 0x10FFFF) return {cp, 4};
+    }
+  }
+  return {0, 0};
+}
+
 // FitColumns from `ascii`, the first byte that is not ASCII, on: cluster by
-// cluster. Kept out of FitColumns, whose ASCII lines are most lines.
+// cluster. Kept out of FitColumns, whose ASCII lines are most lines. A plain
+// character after a plain one (generated/character_classes.h) starts a cluster
+// and leaves the boundary state as it found it, so runs of them are measured
+// from the table alone; utf8proc is asked about every other character.
 [[gnu::noinline]] ColumnFit FitClusters(std::string_view text, std::size_t limit,
                                         std::size_t ascii) {
   const auto* data = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
@@ -53,9 +88,10 @@ constexpr std::uint64_t kHighBits = 0x8080808080808080;
   std::size_t width = start;
   utf8proc_int32_t previous = -1;
   utf8proc_int32_t state = 0;
+  bool plain_before = false;  // previous is a plain character, and state 0
   auto i = static_cast<utf8proc_ssize_t>(start);
   while (i < size) {
-    if (previous >= 0 && previous < 0x80) {
+    if (previous >= 0 && previous < 0x80 && data[i] < 0x80) {
       // ASCII after ASCII: clusters of a column each, taken at once as far as
       // they surely fit.
       const auto at = static_cast<std::size_t>(i);
@@ -65,31 +101,79 @@ constexpr std::uint64_t kHighBits = 0x8080808080808080;
         width += run;
         previous = data[at + run - 1];
         state = 0;
+        plain_before = previous >= 0x20 && previous < 0x7F;
         i += static_cast<utf8proc_ssize_t>(run);
         if (i == size) break;
       }
     }
+    if (plain_before) {
+      // Plain characters after a plain one: a cluster each, measured from the
+      // table alone. A run of ASCII is left to the step above.
+      utf8proc_ssize_t at = i;
+      std::size_t before = width;
+      for (;;) {
+        const unsigned byte = data[i];
+        utf8proc_int32_t cp = static_cast<utf8proc_int32_t>(byte);
+        utf8proc_ssize_t length = 1;
+        std::size_t cp_width = 1;
+        if (byte < 0x80) {
+          if (previous < 0x80 || byte < 0x20 || byte == 0x7F) break;
+        } else {
+          const Sequence sequence = ReadSequence(data + i, size - i);
+          if (sequence.length == 0) break;
+          const std::uint8_t character_class = CharacterClass(static_cast<char32_t>(sequence.cp));
+          if ((character_class & kClassPlain) == 0) break;
+          cp = sequence.cp;
+          length = sequence.length;
+          cp_width = character_class & kClassWidthMask;
+        }
+        if (width + cp_width > limit) return {static_cast<std::size_t>(i), width, false};
+        at = i;
+        before = width;
+        width += cp_width;
+        previous = cp;
+        i += length;
+        if (i == size) break;
+      }
+      if (at != i) fit = point_fit = {static_cast<std::size_t>(at), before, false};
+      if (i == size) break;
+    }
     utf8proc_int32_t cp = data[i];
     utf8proc_ssize_t length = 1;
     if (cp >= 0x80) {
-      length = utf8proc_iterate(data + i, size - i, &cp);
-      if (length < 1) {
-        cp = 0xFFFD;
-        length = 1;
+      const Sequence sequence = ReadSequence(data + i, size - i);
+      cp = sequence.cp;
+      length = sequence.length;
+      if (length == 0) {
+        length = utf8proc_iterate(data + i, size - i, &cp);
+        if (length < 1) {
+          cp = 0xFFFD;
+          length = 1;
+        }
       }
     }
+    const std::uint8_t character_class = CharacterClass(static_cast<char32_t>(cp));
+    const bool plain = (character_class & kClassPlain) != 0;
     bool boundary = true;
     if (previous < 0) {
       state = 0;
+    } else if (plain && plain_before) {
+      // state stays 0
     } else if (previous < 0x80 && cp < 0x80) {
       state = 0;  // two ASCII characters never share a cluster here
     } else {
       boundary = utf8proc_grapheme_break_stateful(previous, cp, &state);
+      // After a plain character the state is the same whatever came before,
+      // and the one utf8proc starts from with that character before.
+      if (plain) state = 0;
     }
+    plain_before = plain;
     if (boundary) fit = {static_cast<std::size_t>(i), width, false};
     point_fit = {static_cast<std::size_t>(i), width, false};
     const std::size_t cp_width =
-        cp < 0x80 ? 1 : static_cast<std::size_t>(std::max(utf8proc_charwidth(cp), 0));
+        plain       ? character_class & kClassWidthMask
+        : cp < 0x80 ? 1
+                    : static_cast<std::size_t>(std::max(utf8proc_charwidth(cp), 0));
     if (width + cp_width > limit) {
       if (fit.bytes > 0) return fit;
       if (point_fit.bytes > 0) return point_fit;
@@ -118,6 +202,28 @@ ColumnFit FitColumns(std::string_view text, std::size_t limit) {
 
 std::size_t DisplayColumns(std::string_view text) {
   return FitColumns(text, std::numeric_limits<std::size_t>::max()).columns;
+}
+
+std::size_t ColumnsAtMost(std::string_view text) {
+  // A column for each byte but a continuation byte (10xxxxxx), and one more for
+  // each lead byte of three or four (111xxxxx). Each byte's mark is its high bit.
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  const auto count = [](std::uint64_t marks) { return ((marks >> 7) * kOnes) >> 56; };
+  const char* const data = text.data();
+  std::size_t columns = text.size();
+  std::size_t i = 0;
+  for (; i + kWordBytes <= text.size(); i += kWordBytes) {
+    const std::uint64_t word = LoadWord(data + i);
+    if ((word & kHighBits) == 0) continue;
+    columns -= count(word & ~(word << 1) & kHighBits);
+    columns += count(word & (word << 1) & (word << 2) & kHighBits);
+  }
+  for (; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(data[i]);
+    columns -= (byte & 0xC0) == 0x80;
+    columns += byte >= 0xE0;
+  }
+  return columns;
 }
 
 std::size_t AsciiPrefix(std::string_view text) {

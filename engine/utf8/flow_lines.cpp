@@ -16,8 +16,9 @@ namespace plaindoc {
   const auto length = static_cast<std::size_t>(host_.LineLength());
   std::size_t width = TextWidthOf(length);
   // No character is wider than its bytes: text no longer than the width fits,
-  // and needs measuring only to be centred.
-  if (text.size() <= width) {
+  // and needs measuring only to be centred; so does text whose bytes tell it
+  // cannot be wider.
+  if (text.size() <= width || ColumnsAtMost(text) <= width) {
     if (!complete) return text;
     if (!centre_lines_) {
       EmitLine(0, text, false, length - width);
