@@ -201,7 +201,36 @@ ColumnFit FitColumns(std::string_view text, std::size_t limit) {
 }
 
 std::size_t DisplayColumns(std::string_view text) {
-  return FitColumns(text, std::numeric_limits<std::size_t>::max()).columns;
+  // The sum of the characters' widths: how they cluster does not change it.
+  const auto* data = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
+  const auto size = static_cast<utf8proc_ssize_t>(text.size());
+  std::size_t columns = 0;
+  utf8proc_ssize_t i = 0;
+  while (i < size) {
+    if (data[i] < 0x80) {
+      const auto at = static_cast<std::size_t>(i);
+      const std::size_t run = AsciiEnd(text.substr(at), text.size() - at);
+      columns += run;
+      i += static_cast<utf8proc_ssize_t>(run);
+      continue;
+    }
+    const Sequence sequence = ReadSequence(data + i, size - i);
+    utf8proc_int32_t cp = sequence.cp;
+    utf8proc_ssize_t length = sequence.length;
+    if (length == 0) {
+      length = utf8proc_iterate(data + i, size - i, &cp);
+      if (length < 1) {
+        cp = 0xFFFD;
+        length = 1;
+      }
+    }
+    const std::uint8_t character_class = CharacterClass(static_cast<char32_t>(cp));
+    columns += (character_class & kClassPlain) != 0
+                   ? character_class & kClassWidthMask
+                   : static_cast<std::size_t>(std::max(utf8proc_charwidth(cp), 0));
+    i += length;
+  }
+  return columns;
 }
 
 std::size_t ColumnsAtMost(std::string_view text) {

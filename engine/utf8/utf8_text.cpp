@@ -112,7 +112,25 @@ bool IsValidUtf8(std::string_view bytes) {
 std::size_t AppendCheckedText(std::string_view text, std::string& out) {
   std::size_t i = 0;
   std::size_t kept = 0;  // text[kept..i) is well-formed and wanted, not yet appended
-  while (i < text.size() && NeedsChecking(text[i])) {
+  const auto continues = [&](std::size_t at) {
+    return (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
+  };
+  while (i < text.size()) {
+    // Most sequences are letters of two or three bytes whose lead byte alone
+    // rules out overlong forms, surrogates and the C1 controls.
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (lead >= 0xC3 && lead <= 0xDF) {
+      if (i + 1 < text.size() && continues(i + 1)) {
+        i += 2;
+        continue;
+      }
+    } else if (lead >= 0xE1 && lead <= 0xEF && lead != 0xED) {
+      if (i + 2 < text.size() && continues(i + 1) && continues(i + 2)) {
+        i += 3;
+        continue;
+      }
+    }
+    if (!NeedsChecking(text[i])) break;
     const int length = SequenceAt(text, i);
     if (length > 0 && !IsUnwantedControl(text.data() + i, length)) {
       i += static_cast<std::size_t>(length);
