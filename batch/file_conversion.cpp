@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "batch/huge_pages.h"
 #include "batch/output_file.h"
 
 namespace plaindoc {
@@ -29,6 +30,7 @@ FileConversion::FileConversion(EngineHost& host, const EngineOptions& options)
 char* FileConversion::Room(std::size_t size, std::size_t kept) {
   if (size > buffer_size_ || buffer_size_ > std::max(4 * size, kKeptBuffer)) {
     auto buffer = std::make_unique_for_overwrite<char[]>(size);
+    if (size >= kHugePageBuffer) AskForHugePages(buffer.get(), size);
     if (kept > 0) std::memcpy(buffer.get(), buffer_.get(), kept);
     buffer_ = std::move(buffer);
     buffer_size_ = size;
