@@ -111,8 +111,9 @@ int LineLengthOf(const py::handle& value) {
   return static_cast<int>(length);
 }
 
-// The output bytes of `html`, converted in place without the interpreter lock.
-py::bytes ConvertToBytes(const InputBytes& input, int line_length, bool utf8) {
+// The output bytes of `html`, converted in place without the interpreter lock: a
+// view of this thread's engine, good until its next conversion.
+std::string_view ConvertInPlace(const InputBytes& input, int line_length, bool utf8) {
   const plaindoc::EngineOptions options{
       .mode = utf8 ? plaindoc::TextMode::kUtf8 : plaindoc::TextMode::kEightBit,
       .input_is_utf8 = utf8 && input.is_text()};
@@ -128,29 +129,58 @@ py::bytes ConvertToBytes(const InputBytes& input, int line_length, bool utf8) {
     if (converted) output = engine.Lines().Bytes();
   }
   if (!converted) throw py::value_error(plaindoc::InputTooLargeText(input.bytes().size(), largest));
-  return py::bytes(output.data(), output.size());
+  return output;
 }
 
-// The output as convert returns it: bytes in the 8-bit mode, else a str.
-py::object OutputObject(py::bytes output, bool utf8) {
-  if (!utf8) return output;
+// The line end that convert and convert_file give: CR LF, as the output file
+// has it, or LF alone.
+bool LineFeedsOnly(const std::string& newline) {
+  if (newline == "\r\n") return false;
+  if (newline == "\n") return true;
+  throw py::value_error("newline must be '\\r\\n' or '\\n', not " +
+                        std::string(py::repr(py::str(newline))));
+}
+
+// `output` with each CR LF made LF, in `lines`.
+std::string_view WithLineFeeds(std::string_view output, std::string& lines) {
+  lines.reserve(output.size());
+  for (;;) {
+    const std::size_t end = output.find("\r\n");
+    if (end == std::string_view::npos) break;
+    lines.append(output.substr(0, end));
+    lines.push_back('\n');
+    output.remove_prefix(end + 2);
+  }
+  lines.append(output);
+  return lines;
+}
+
+// The output as convert returns it: bytes in the 8-bit mode, else a str made
+// straight from the engine's bytes.
+py::object OutputObject(std::string_view output, bool utf8, bool line_feeds) {
+  std::string lines;
+  if (line_feeds) output = WithLineFeeds(output, lines);
+  if (!utf8) return py::bytes(output.data(), output.size());
   // The UTF-8 mode's output is valid UTF-8; "replace" keeps a fault from losing it.
-  char* data = nullptr;
-  Py_ssize_t size = 0;
-  PyBytes_AsStringAndSize(output.ptr(), &data, &size);
-  return py::reinterpret_steal<py::object>(PyUnicode_DecodeUTF8(data, size, "replace"));
+  PyObject* text =
+      PyUnicode_DecodeUTF8(output.data(), static_cast<Py_ssize_t>(output.size()), "replace");
+  if (text == nullptr) throw py::error_already_set();
+  return py::reinterpret_steal<py::object>(text);
 }
 
-py::object Convert(const py::object& html, const py::object& line_length, bool utf8) {
+py::object Convert(const py::object& html, const py::object& line_length, bool utf8,
+                   const std::string& newline) {
   const int length = LineLengthOf(line_length);
+  const bool line_feeds = LineFeedsOnly(newline);
   const InputBytes input(html, utf8);
-  return OutputObject(ConvertToBytes(input, length, utf8), utf8);
+  return OutputObject(ConvertInPlace(input, length, utf8), utf8, line_feeds);
 }
 
 py::bytes ConvertBytes(const py::object& html, const py::object& line_length, bool utf8) {
   const int length = LineLengthOf(line_length);
   const InputBytes input(html, utf8);
-  return ConvertToBytes(input, length, utf8);
+  const std::string_view output = ConvertInPlace(input, length, utf8);
+  return py::bytes(output.data(), output.size());
 }
 
 // A path given as str, bytes or os.PathLike, as the system's bytes.
@@ -266,7 +296,9 @@ std::vector<std::int64_t> FileSizes(const py::iterable& paths) {
   throw py::error_already_set();
 }
 
-py::object ConvertFile(const py::object& path, const py::object& line_length, bool utf8) {
+py::object ConvertFile(const py::object& path, const py::object& line_length, bool utf8,
+                       const std::string& newline) {
+  const bool line_feeds = LineFeedsOnly(newline);
   const plaindoc::RunOptions options =
       RunOptionsOf(line_length, utf8, std::string(plaindoc::kDefaultOutputType),
                    std::string(plaindoc::kWebPageMask), false);
@@ -285,7 +317,7 @@ py::object ConvertFile(const py::object& path, const py::object& line_length, bo
     }
   }
   if (!output) RaiseReadError(path, options.mode, not_opened, failure);
-  return OutputObject(py::bytes(output->data(), output->size()), utf8);
+  return OutputObject(*output, utf8, line_feeds);
 }
 
 // The bytes of the file at `path`, within the size limit, read as a conversion
@@ -353,33 +385,35 @@ PYBIND11_MODULE(_plaindoc, m) {
   const std::string default_mask(plaindoc::kWebPageMask);
 
   m.def("convert", &Convert, py::arg("html"), py::arg("line_length") = default_length,
-        py::arg("utf8") = false,
+        py::arg("utf8") = false, py::arg("newline") = "\r\n",
         R"(Converts an HTML document into plain text.
 
 In the 8-bit mode (the default) html is bytes (or any bytes-like object) and the
 result is bytes: the same bytes that plaindoc-convert writes. With utf8=True html
 is a str (taken as already decoded) or bytes (decoded by their byte-order mark,
 declared charset, else as UTF-8 or Windows-1252), and the result is a str.
-Every output line is at most line_length (32..250) long and ends with CR LF.
+Every output line is at most line_length (32..250) long and ends with CR LF, as
+in the output file, or with newline="\\n" with LF alone.
 
 Raises TypeError for html or line_length of another type, or a str in the 8-bit
-mode; ValueError for a line length out of range or an input longer than the
-mode's bound: LARGEST_INPUT bytes in the 8-bit mode, LARGEST_UTF8_INPUT with
-utf8=True (a str counts its UTF-8 bytes). The input is read where it lies; the
-interpreter lock is released while converting.)");
+mode; ValueError for a line length out of range, another newline, or an input
+longer than the mode's bound: LARGEST_INPUT bytes in the 8-bit mode,
+LARGEST_UTF8_INPUT with utf8=True (a str counts its UTF-8 bytes). The input is
+read where it lies; the interpreter lock is released while converting.)");
 
   m.def("convert_bytes", &ConvertBytes, py::arg("html"), py::arg("line_length") = default_length,
         py::arg("utf8") = false,
         "As convert, but the result is always the output's bytes, as written to a file.");
 
   m.def("convert_file", &ConvertFile, py::arg("path"), py::arg("line_length") = default_length,
-        py::arg("utf8") = false,
+        py::arg("utf8") = false, py::arg("newline") = "\r\n",
         R"(Converts the HTML file at path as convert() converts its bytes.
 
-Returns bytes, or a str with utf8=True. Raises TypeError for a path that is not
-str, bytes or os.PathLike; OSError when the file cannot be read; ValueError when
-it is longer than the mode's bound (LARGEST_INPUT, or LARGEST_UTF8_INPUT with
-utf8=True) or line_length is outside 32..250.)");
+Returns bytes, or a str with utf8=True; newline as for convert(). Raises
+TypeError for a path that is not str, bytes or os.PathLike; OSError when the
+file cannot be read; ValueError when it is longer than the mode's bound
+(LARGEST_INPUT, or LARGEST_UTF8_INPUT with utf8=True), line_length is outside
+32..250 or newline is neither "\r\n" nor "\n".)");
 
   m.def("read_input", &ReadInput, py::arg("path"), py::arg("utf8") = false,
         "The bytes of the file at path; ValueError when it is longer than the mode's bound.");

@@ -72,9 +72,10 @@ def test_output_types_and_bytes_like_inputs():
         (lambda: plaindoc.convert_file(2), TypeError, ["int"]),  # never a descriptor
         (lambda: plaindoc.convert_file(None), TypeError, ["NoneType"]),
         (lambda: plaindoc.convert(b"x" * 409601), ValueError, ["409601", "409600"]),
+        (lambda: plaindoc.convert(b"", newline="\r"), ValueError, ["newline", "'\\r'"]),
     ],
     ids=["str-8bit", "int", "none", "line-length-str", "too-short", "too-long",
-         "line-length-huge", "path-int", "path-none", "too-large"],
+         "line-length-huge", "path-int", "path-none", "too-large", "newline"],
 )
 def test_bad_arguments_raise(call, error, words):
     with pytest.raises(error) as raised:
@@ -106,6 +107,22 @@ def test_convert_file(tmp_path, utf8):
     output = plaindoc.convert_file(path, 40, utf8)
     assert output == plaindoc.convert(DOCUMENTS["latin1"], 40, utf8)
     assert plaindoc.convert_file(str(path), line_length=40, utf8=utf8) == output
+
+
+@pytest.mark.parametrize("utf8", [False, True])
+def test_line_feeds_on_request(tmp_path, utf8):
+    # Every CR LF, and only those, made LF: a page of many lines, blank ones, a
+    # preformatted block and text beyond ASCII.
+    html = (b"<h1>Title</h1><p>" + b"word " * 200 + "caf\u00e9 \u65e5\u672c".encode()
+            + b"</p><pre>a\r\n\r\nb</pre><p>end")
+    crlf = plaindoc.convert(html, 40, utf8)
+    want = crlf.replace("\r\n" if utf8 else b"\r\n", "\n" if utf8 else b"\n")
+    assert plaindoc.convert(html, 40, utf8, newline="\n") == want
+    assert plaindoc.convert(html, 40, utf8, newline="\r\n") == crlf
+    path = tmp_path / "page.html"
+    path.write_bytes(html)
+    assert plaindoc.convert_file(path, 40, utf8, newline="\n") == want
+    assert plaindoc.convert_file(path, 40, utf8) == crlf
 
 
 def test_convert_file_errors(tmp_path):
