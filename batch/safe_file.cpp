@@ -163,29 +163,39 @@ int LinkUnnamed(int fd, int dir, const char* name) {
   return ::linkat(AT_FDCWD, self.c_str(), dir, name, AT_SYMLINK_FOLLOW);
 }
 
-void WriteAll(int fd, const std::vector<std::string_view>& pieces) {
-  for (std::string_view rest : pieces) {
-    while (!rest.empty()) {
-      const ssize_t n = ::write(fd, rest.data(), rest.size());
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) Fail(SafeWriteError::Stage::kWrite, errno);
-      if (n == 0) Fail(SafeWriteError::Stage::kWrite, ENOSPC);
-      rest.remove_prefix(static_cast<std::size_t>(n));
-    }
-  }
-}
-
 // Writes a device or a pipe as it is; there is no file to replace.
-void WriteInPlace(const std::string& path, const std::vector<std::string_view>& pieces) {
+bool WriteInPlace(const std::string& path, const std::function<bool(const NewFile&)>& fill) {
   Descriptor fd(::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
   if (fd.get() < 0) Fail(SafeWriteError::Stage::kCreate, errno);
-  WriteAll(fd.get(), pieces);
+  const bool filled = fill(NewFile(fd.get()));
   if (::close(fd.release()) != 0) Fail(SafeWriteError::Stage::kWrite, errno);
+  return filled;
 }
 
 }  // namespace
 
+void NewFile::Write(std::string_view bytes) const {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) Fail(SafeWriteError::Stage::kWrite, errno);
+    if (n == 0) Fail(SafeWriteError::Stage::kWrite, ENOSPC);
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
 void WriteFileSafely(const std::string& path, const std::vector<std::string_view>& pieces,
+                     const SafeWriteOptions& options) {
+  WriteFileSafely(
+      path,
+      [&](const NewFile& file) {
+        for (const std::string_view piece : pieces) file.Write(piece);
+        return true;
+      },
+      options);
+}
+
+bool WriteFileSafely(const std::string& path, const std::function<bool(const NewFile&)>& fill,
                      const SafeWriteOptions& options) {
   using Stage = SafeWriteError::Stage;
   const std::size_t slash = path.rfind('/');
@@ -206,7 +216,7 @@ void WriteFileSafely(const std::string& path, const std::vector<std::string_view
     if (options.input && *options.input == FileIdentity{old.st_dev, old.st_ino}) {
       throw SafeWriteError(Stage::kCreate, "Is the input file");
     }
-    if (!S_ISREG(old.st_mode)) return WriteInPlace(path, pieces);
+    if (!S_ISREG(old.st_mode)) return WriteInPlace(path, fill);
     if ((old.st_mode & 0222) == 0) Fail(Stage::kCreate, EACCES);
   }
 
@@ -260,14 +270,14 @@ void WriteFileSafely(const std::string& path, const std::vector<std::string_view
   } else if (!unnamed) {
     ::fchmod(fd.get(), 0666 & ~CreationMask());
   }
-  WriteAll(fd.get(), pieces);
+  if (!fill(NewFile(fd.get()))) return false;
   if (options.durable && ::fsync(fd.get()) != 0) Fail(Stage::kWrite, errno);
 
   if (unnamed) {
     // A new file is named in one step; a replacement needs a name of its own first.
     if (!exists && LinkUnnamed(fd.get(), dir.get(), name.c_str()) == 0) {
       if (::close(fd.release()) != 0) Fail(Stage::kWrite, errno);
-      return;
+      return true;
     }
     if (!exists && errno != EEXIST) Fail(Stage::kCreate, errno);
     for (int attempt = 0; hidden.empty() && attempt < 100; ++attempt) {
@@ -291,6 +301,7 @@ void WriteFileSafely(const std::string& path, const std::vector<std::string_view
     Fail(Stage::kCreate, errno);
   }
   remove_hidden.done = true;
+  return true;
 }
 
 void EndWritesOnSignals(std::initializer_list<int> signal_numbers) {

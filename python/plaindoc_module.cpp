@@ -8,8 +8,10 @@
 #include <pybind11/stl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <csignal>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -89,6 +91,10 @@ class ThreadEngine {
     return *engine_;
   }
 
+  void ReleaseStorage() {
+    if (engine_) engine_->ReleaseStorage();
+  }
+
  private:
   std::unique_ptr<plaindoc::FixedLineLengthHost> host_;
   std::unique_ptr<plaindoc::Engine> engine_;
@@ -111,7 +117,13 @@ int LineLengthOf(const py::handle& value) {
   return static_cast<int>(length);
 }
 
-// The output bytes of `html`, converted in place without the interpreter lock.
+// A document whose input or output is larger than this leaves no storage behind in
+// its thread's engine: one large page would else keep its memory for good.
+constexpr std::size_t kLargestKept = std::size_t{8} << 20;
+
+// The output bytes of `html`, converted in place without the interpreter lock. The
+// output is held whole: in the 8-bit mode it can be far longer than the input
+// (deep lists, a few GB from 400 KB).
 py::bytes ConvertToBytes(const InputBytes& input, int line_length, bool utf8) {
   const plaindoc::EngineOptions options{
       .mode = utf8 ? plaindoc::TextMode::kUtf8 : plaindoc::TextMode::kEightBit,
@@ -120,15 +132,26 @@ py::bytes ConvertToBytes(const InputBytes& input, int line_length, bool utf8) {
   std::string_view output;
   bool converted = false;
   std::int32_t largest = 0;
-  {
+  try {
     py::gil_scoped_release unlocked;
     plaindoc::Engine& engine = engines.For(line_length, options);
     converted = engine.Load(input.bytes()) && engine.Scan();
     largest = engine.LargestInput();
     if (converted) output = engine.Lines().Bytes();
+  } catch (const std::bad_alloc&) {
+    engines.ReleaseStorage();
+    throw;
   }
   if (!converted) throw py::value_error(plaindoc::InputTooLargeText(input.bytes().size(), largest));
-  return py::bytes(output.data(), output.size());
+  const bool large = std::max(input.bytes().size(), output.size()) > kLargestKept;
+  try {
+    py::bytes bytes(output.data(), output.size());
+    if (large) engines.ReleaseStorage();
+    return bytes;
+  } catch (...) {
+    engines.ReleaseStorage();
+    throw;
+  }
 }
 
 // The output as convert returns it: bytes in the 8-bit mode, else a str.
@@ -278,6 +301,9 @@ py::object ConvertFile(const py::object& path, const py::object& line_length, bo
     py::gil_scoped_release unlocked;
     try {
       output = InputConversionFor(options).Bytes(name);
+    } catch (const std::bad_alloc&) {
+      InputConversionFor(options).ReleaseStorage();
+      throw;
     } catch (const plaindoc::InputOpenError& e) {
       not_opened = e;
     } catch (const plaindoc::PlaindocError& e) {
@@ -285,7 +311,9 @@ py::object ConvertFile(const py::object& path, const py::object& line_length, bo
     }
   }
   if (!output) RaiseReadError(path, options.mode, not_opened, failure);
-  return OutputObject(py::bytes(output->data(), output->size()), utf8);
+  py::bytes bytes(output->data(), output->size());
+  if (output->size() > kLargestKept) InputConversionFor(options).ReleaseStorage();
+  return OutputObject(std::move(bytes), utf8);
 }
 
 // The bytes of the file at `path`, within the size limit, read as a conversion
