@@ -48,7 +48,7 @@ class Engine {
 
   // The lines of the last Scan without a sink: the whole output, held in memory. It
   // can be far longer than the input: in the 8-bit mode deep lists are indented past
-  // the line, and a 400 KB page may give a few GB.
+  // the line, up to about 13,000 times the input (5.3 GB from 400 KB).
   const OutputLines& Lines() const;
 
   // Gives back the storage kept for the next document (output lines, decoded text,

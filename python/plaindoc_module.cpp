@@ -8,6 +8,10 @@
 #include <pybind11/stl.h>
 #include <sys/stat.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <csignal>
 #include <memory>
@@ -76,6 +80,14 @@ class InputBytes {
   std::string_view bytes_;
 };
 
+// Hands the memory freed after a large document back to the system: the C
+// library's heap would keep it, its threshold for separate mappings having grown.
+void TrimHeap() {
+#ifdef __GLIBC__
+  ::malloc_trim(0);
+#endif
+}
+
 // One engine per thread, kept while the line length and options stay the same, so
 // that threads never share one and its storage serves the next call.
 class ThreadEngine {
@@ -93,6 +105,7 @@ class ThreadEngine {
 
   void ReleaseStorage() {
     if (engine_) engine_->ReleaseStorage();
+    TrimHeap();
   }
 
  private:
@@ -123,7 +136,7 @@ constexpr std::size_t kLargestKept = std::size_t{8} << 20;
 
 // The output bytes of `html`, converted in place without the interpreter lock. The
 // output is held whole: in the 8-bit mode it can be far longer than the input
-// (deep lists, a few GB from 400 KB).
+// (deep lists: 5.3 GB from 400 KB).
 py::bytes ConvertToBytes(const InputBytes& input, int line_length, bool utf8) {
   const plaindoc::EngineOptions options{
       .mode = utf8 ? plaindoc::TextMode::kUtf8 : plaindoc::TextMode::kEightBit,
@@ -312,7 +325,10 @@ py::object ConvertFile(const py::object& path, const py::object& line_length, bo
   }
   if (!output) RaiseReadError(path, options.mode, not_opened, failure);
   py::bytes bytes(output->data(), output->size());
-  if (output->size() > kLargestKept) InputConversionFor(options).ReleaseStorage();
+  if (output->size() > kLargestKept) {
+    InputConversionFor(options).ReleaseStorage();
+    TrimHeap();
+  }
   return OutputObject(std::move(bytes), utf8);
 }
 
@@ -394,7 +410,12 @@ Raises TypeError for html or line_length of another type, or a str in the 8-bit
 mode; ValueError for a line length out of range or an input longer than the
 mode's bound: LARGEST_INPUT bytes in the 8-bit mode, LARGEST_UTF8_INPUT with
 utf8=True (a str counts its UTF-8 bytes). The input is read where it lies; the
-interpreter lock is released while converting.)");
+interpreter lock is released while converting.
+
+The result is held whole in memory. In the 8-bit mode it can be far longer than
+html, where lists nest deeply (each level is indented further, past the line):
+up to about 13,000 times its size, 5.3 GB from 400 KB. MemoryError when it does
+not fit. python3 -m plaindoc writes its files as their lines are made.)");
 
   m.def("convert_bytes", &ConvertBytes, py::arg("html"), py::arg("line_length") = default_length,
         py::arg("utf8") = false,
