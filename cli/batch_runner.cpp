@@ -1,6 +1,7 @@
 #include "cli/batch_runner.h"
 
 #include <sched.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <condition_variable>
@@ -13,6 +14,7 @@
 #include <string>
 #include <thread>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "batch/errors.h"
@@ -105,20 +107,26 @@ class OrderedReports {
 
 // Whether the order of the files matters for what they leave behind: when two of
 // them write the same output, or one writes a file that another reads. Folders are
-// compared with their links resolved, each folder once.
+// known by their device and inode, so that one reached through a link is the same,
+// and each is looked up once; one that cannot be reached by its absolute path.
 bool OutputsMeetOtherFiles(const std::vector<Input>& inputs, const std::string& type) {
   // A file is known by its folder's number and its name, which holds no "/": a
   // whole path for each of many thousands of files would cost tens of megabytes.
-  std::map<std::string, std::string> folders;         // as named: its number
-  std::map<std::filesystem::path, std::string> real;  // a real folder: its number
+  std::map<std::string, std::string> folders;  // as named: its number
+  std::map<std::pair<dev_t, ino_t>, std::string> reached;
+  std::map<std::filesystem::path, std::string> unreached;
   const auto in_folder = [&](const std::string& dir, const std::string& name) {
     auto [at, added] = folders.try_emplace(dir);
     if (added) {
-      std::error_code error;
-      std::filesystem::path path =
-          std::filesystem::weakly_canonical(dir.empty() ? "." : dir, error);
-      if (error) path = std::filesystem::absolute(dir.empty() ? "." : dir).lexically_normal();
-      at->second = real.try_emplace(path, std::to_string(real.size())).first->second;
+      const std::string named = dir.empty() ? "." : dir;
+      const std::string number = std::to_string(reached.size() + unreached.size());
+      struct stat folder {};
+      if (::stat(named.c_str(), &folder) == 0) {
+        at->second = reached.try_emplace({folder.st_dev, folder.st_ino}, number).first->second;
+      } else {
+        const auto path = std::filesystem::absolute(named).lexically_normal();
+        at->second = unreached.try_emplace(path, number).first->second;
+      }
     }
     return at->second + '/' + name;
   };
