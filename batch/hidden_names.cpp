@@ -37,8 +37,8 @@ bool ClearLeftover(int dir, const std::string& hidden) {
   if (!S_ISREG(named.st_mode) || named.st_nlink != 1) return false;
   // Opened only to lock it: never through a link, never waiting on a pipe that took
   // the name meanwhile.
-  const int fd = ::openat(dir, hidden.c_str(),
-                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const int fd =
+      ::openat(dir, hidden.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return errno == ENOENT;
   struct stat opened {};
   bool cleared = false;
