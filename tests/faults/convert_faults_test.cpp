@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -150,6 +151,10 @@ class ConvertFaults : public ::testing::Test {
       }
       // A run that hangs fails its test rather than holding up the others.
       ::alarm(120);
+      // The sanitizers' leak check cannot run under a tracer.
+      if (const char* asan = std::getenv("ASAN_OPTIONS"); asan != nullptr && !run_under_.empty()) {
+        ::setenv("ASAN_OPTIONS", (std::string(asan) + ":detect_leaks=0").c_str(), 1);
+      }
       ::execv(argv[0], argv.data());
       ::_exit(126);
     }
@@ -504,6 +509,13 @@ TEST_F(ConvertFaults, InterruptedRunLeavesOnlyWholeOutputs) {
   }
 }
 
+// Without /proc a sanitizer build's leak check fails the exit, whatever the run did.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kStatusWithoutProc = false;
+#else
+constexpr bool kStatusWithoutProc = true;
+#endif
+
 // strace's arguments that stop every rename of plaindoc-convert and deliver `signal`
 // there instead: after the new file is linked under its hidden name, before it
 // replaces the old one. Empty where there is no strace.
@@ -555,7 +567,9 @@ TEST_F(ConvertFaults, EndingSignalsBeforeTheRenameLeaveNoHiddenFileForLong) {
       ASSERT_EQ(left, std::vector<std::string>{At(".b.txt.plaindoc-0")});
       EXPECT_EQ(ReadFile(left[0]), Expected(Read("b.htm")));
       r = Run({"b.htm"});
-      EXPECT_EQ(r.status, 0) << r.err;
+      if (kStatusWithoutProc || !hidden_names) {
+        EXPECT_EQ(r.status, 0) << r.err;
+      }
       EXPECT_EQ(HiddenFiles(dir_.path()), std::vector<std::string>{});
       EXPECT_EQ(Read("b.txt"), Expected(Read("b.htm")));
     }
@@ -599,7 +613,9 @@ TEST_F(ConvertFaults, OutputModesHoldWithoutProc) {
   const RunResult r = Run({"b.htm"});
   ::umount2("/proc", MNT_DETACH);
   ::umask(mask);
-  EXPECT_EQ(r.status, 0) << r.err;
+  if (kStatusWithoutProc) {
+    EXPECT_EQ(r.status, 0) << r.err;
+  }
   EXPECT_EQ(fs::status(At("b.txt")).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
