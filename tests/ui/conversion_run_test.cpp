@@ -357,6 +357,14 @@ TEST_F(ConversionRunTest, AnOutputNeverReplacesAnotherInputAnEarlierOutputOrAWeb
        {},
        "one",
        ""},
+      {"all files: the pages of the default mask",
+       {"x.html"},
+       "htm",
+       "*",
+       "x.htm: Is a web page",
+       {},
+       "one",
+       ""},
       {"a page only when the mask matches it",
        {"x.html"},
        "htm",
@@ -387,6 +395,17 @@ TEST_F(ConversionRunTest, AnOutputNeverReplacesAnotherInputAnEarlierOutputOrAWeb
     EXPECT_EQ(Exists("x.txt") ? Read("x.txt") : "", c.x_txt);
     std::filesystem::remove(dir_ / "x.txt");
   }
+}
+
+// A mask that takes every file cannot tell pages from outputs: with "All files" an
+// output of an earlier run is still replaced.
+TEST_F(ConversionRunTest, AllFilesStillReplaceAnEarlierOutput) {
+  Write("notes.xml", "<b>n</b>");
+  Write("notes.txt", "old");
+  front_.names = {"notes.xml"};
+  front_.mask = "*";
+  run_.OpenButtonClick();
+  EXPECT_EQ(Read("notes.txt"), "_n_\r\n");
 }
 
 // What one run wrote is no one's claim in the next: its output is replaced.
