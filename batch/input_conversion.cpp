@@ -11,8 +11,25 @@
 
 namespace plaindoc {
 
+namespace {
+
+// Whether `mask` holds a pattern that takes every file ("*" or "*.*"), which cannot
+// tell a page from the output of an earlier run.
+bool TakesEveryFile(std::string_view mask) {
+  while (true) {
+    const std::size_t end = mask.find(';');
+    const std::string_view pattern = mask.substr(0, end);
+    if (pattern == "*" || pattern == "*.*") return true;
+    if (end == std::string_view::npos) return false;
+    mask.remove_prefix(end + 1);
+  }
+}
+
+}  // namespace
+
 void RefuseWebPage(const std::string& input, const std::string& output, const std::string& mask) {
-  if (!MatchesMask(DecodeFileName(SplitPath(output).name), DecodeFileName(mask))) return;
+  const std::string_view pages = TakesEveryFile(mask) ? kWebPageMask : std::string_view(mask);
+  if (!MatchesMask(DecodeFileName(SplitPath(output).name), DecodeFileName(pages))) return;
   struct stat out {};
   struct stat in {};
   if (::lstat(output.c_str(), &out) != 0 || !S_ISREG(out.st_mode)) return;

@@ -14,7 +14,9 @@ namespace plaindoc {
 
 // Raises "Cannot create file" when `output` would replace one of the run's web
 // pages: a regular file whose name matches `mask`, other than `input` itself,
-// which the writer refuses in its own words, as it does links and folders.
+// which the writer refuses in its own words, as it does links and folders. A mask
+// that takes every file ("*", the window's "All files") cannot tell pages from
+// earlier outputs: the pages are then the files of kWebPageMask.
 void RefuseWebPage(const std::string& input, const std::string& output, const std::string& mask);
 
 // What became of one input: why it was not converted, as a terminal shows it (one

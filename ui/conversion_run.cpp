@@ -26,6 +26,7 @@ void ConversionRun::OpenButtonClick() {
   const std::vector<std::string> names = front_end_.SelectedNames();
   if (names.empty()) return;
   conversion_.SetMode(front_end_.Mode());
+  claims_.Begin(front_end_.Mask());
   outcome_ = RunOutcome{.selected = names.size()};
 
   EnterConvertingState();
@@ -105,6 +106,7 @@ std::int64_t ConversionRun::MeasureSelectedFiles(const std::string& dir,
     InputFile input(JoinPath(dir, name));
     const std::int64_t size = input.Size();
     if (size <= conversion_.LargestInput()) total += size;
+    claims_.AddInput(name, input.Identity());
     if (&name == &names.front()) first_input_.emplace(std::move(input));
   }
   return total;
@@ -130,8 +132,9 @@ bool ConversionRun::ConvertFile(const std::string& dir, const std::string& name)
   }
   shown_file_position_ = 0;
   front_end_.SetFileProgress(0);
+  const std::string output = OutputPath(dir, name, front_end_.OutputType());
   try {
-    if (!ConvertInto(OutputPath(dir, name, front_end_.OutputType()), input)) {
+    if (!ConvertInto(JoinPath(dir, name), output, input)) {
       Refuse(name, TooLargeMessage(conversion_.Mode()));
       return false;
     }
@@ -141,16 +144,20 @@ bool ConversionRun::ConvertFile(const std::string& dir, const std::string& name)
     Refuse(name, std::string(kNotEnoughMemory) + ".");
     return false;
   }
+  claims_.AddOutput(name, output);
   outcome_.converted.push_back(name);
   front_end_.ProcessPendingInput(Service::kFileDone);
   return true;
 }
 
-// Reads the file and scans it into its output, written as its lines are made.
-bool ConversionRun::ConvertInto(const std::string& output, InputFile& input) {
+// Reads the file at `path` and scans it into its output, written as its lines are
+// made, once no claim of the run stands in the output's way.
+bool ConversionRun::ConvertInto(const std::string& path, const std::string& output,
+                                InputFile& input) {
   const bool read = conversion_.Read(input);
   input.Close();
   if (!read) return false;
+  claims_.RefuseOutput(path, input.Identity(), output);
   const std::int32_t size = conversion_.Size();
   file_step_ = StepOf(size);
   const bool scanned = conversion_.ScanInto(output, input.Identity());
