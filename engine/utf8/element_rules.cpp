@@ -56,6 +56,21 @@ const TextElement* FindLongElement(std::string_view text, std::size_t from) {
       case ElementAction::kSkipContent:
         if (!closing) return RawTextEnd(rule.name, TagEnd + 1);
         break;
+      case ElementAction::kImage:
+        return closing ? TagEnd : ImageRule(RawTagText, TagEnd);
+      case ElementAction::kSvg:
+        SvgRule(closing, RawTagText);
+        break;
+      case ElementAction::kSvgText:
+        return SvgTextRule(element, closing, RawTagText, head, TagEnd);
+      case ElementAction::kInput:
+        return closing ? TagEnd : InputRule(RawTagText, TagEnd);
+      case ElementAction::kButton:
+        return ButtonRule(closing, RawTagText, TagEnd);
+      case ElementAction::kSelect:
+        return closing ? TagEnd : SelectRule(RawTagText, TagEnd);
+      case ElementAction::kTextArea:
+        return closing ? TagEnd : TextAreaRule(RawTagText, TagEnd);
     }
     return TagEnd;
   }
@@ -102,11 +117,20 @@ void Converter::EndBlock() {
 }
 
 // A comment opened at p ends at the first "-->" after its "<!" ("<!-->" is a whole
-// comment); one that is never closed runs to the end of the data.
+// comment) or the first "--!>" after its "<!--"; one that is never closed runs to
+// the end of the data.
 Pos Converter::CommentEnd(Pos p) const {
   const std::string_view rest(data_ + p + 2, static_cast<std::size_t>(size_ - p - 2));
-  const std::size_t end = rest.find("-->");
-  return end == std::string_view::npos ? size_ - 1 : p + 2 + static_cast<Pos>(end) + 2;
+  for (std::size_t dashes = rest.find("--"); dashes != std::string_view::npos;
+       dashes = rest.find("--", dashes + 1)) {
+    if (dashes + 2 < rest.size() && rest[dashes + 2] == '>') {
+      return p + 2 + static_cast<Pos>(dashes) + 2;
+    }
+    if (dashes >= 2 && rest.substr(dashes + 2).starts_with("!>")) {
+      return p + 2 + static_cast<Pos>(dashes) + 3;
+    }
+  }
+  return size_ - 1;
 }
 
 // The ">" of the end tag of the element `name` whose content starts at `from`; the

@@ -13,6 +13,14 @@ enum class ElementAction {
   kEndLine,      // a block: write the pending text unless it is blank
   kSkipContent,  // code, not text: the content is dropped up to the end tag
   kLayout,       // a rule of the block layout
+  // What a browser shows in place of the element's content, or beside it.
+  kImage,     // img: its alt text
+  kSvg,       // svg: its title and desc are not text
+  kSvgText,   // title and desc: a title of the page outside svg, nothing inside
+  kInput,     // input: a control by its type
+  kButton,    // button: its label in brackets
+  kSelect,    // select: its selected option in brackets, never the others
+  kTextArea,  // textarea: its text, read as text, in brackets
 };
 
 // What an element is to the UTF-8 mode's block layout.
@@ -48,14 +56,17 @@ struct ElementRule {
 // the other elements and give headings their marks. text_elements.h finds both by
 // one lookup.
 // clang-format off
-inline constexpr std::array<ElementRule, 48> kElementRules = {{
+inline constexpr std::array<ElementRule, 57> kElementRules = {{
     {"address",    ElementAction::kEndLine},
     {"article",    ElementAction::kEndLine},
     {"aside",      ElementAction::kEndLine},
     {"blockquote", ElementAction::kLayout, LayoutRole::kQuote},
     {"br",         ElementAction::kLayout, LayoutRole::kLineBreak},
+    {"button",     ElementAction::kButton},
     {"caption",    ElementAction::kLayout, LayoutRole::kCaption},
+    {"datalist",   ElementAction::kSkipContent},
     {"dd",         ElementAction::kLayout, LayoutRole::kDefinition},
+    {"desc",       ElementAction::kSvgText},
     {"details",    ElementAction::kEndLine},
     {"dialog",     ElementAction::kEndLine},
     {"dir",        ElementAction::kLayout, LayoutRole::kList},
@@ -76,6 +87,8 @@ inline constexpr std::array<ElementRule, 48> kElementRules = {{
     {"header",     ElementAction::kEndLine},
     {"hgroup",     ElementAction::kEndLine},
     {"hr",         ElementAction::kLayout, LayoutRole::kRule},
+    {"img",        ElementAction::kImage},
+    {"input",      ElementAction::kInput},
     {"legend",     ElementAction::kEndLine},
     {"li",         ElementAction::kLayout, LayoutRole::kListItem},
     {"main",       ElementAction::kEndLine},
@@ -86,15 +99,19 @@ inline constexpr std::array<ElementRule, 48> kElementRules = {{
     {"pre",        ElementAction::kLayout, LayoutRole::kPre},
     {"script",     ElementAction::kSkipContent},
     {"section",    ElementAction::kEndLine},
+    {"select",     ElementAction::kSelect},
     {"style",      ElementAction::kSkipContent},
     {"summary",    ElementAction::kEndLine},
+    {"svg",        ElementAction::kSvg},
     {"table",      ElementAction::kLayout, LayoutRole::kTable},
     {"tbody",      ElementAction::kLayout, LayoutRole::kRowGroup},
     {"td",         ElementAction::kLayout, LayoutRole::kCell},
     {"template",   ElementAction::kSkipContent},
+    {"textarea",   ElementAction::kTextArea},
     {"tfoot",      ElementAction::kLayout, LayoutRole::kRowGroup},
     {"th",         ElementAction::kLayout, LayoutRole::kCell},
     {"thead",      ElementAction::kLayout, LayoutRole::kRowGroup},
+    {"title",      ElementAction::kSvgText},
     {"tr",         ElementAction::kLayout, LayoutRole::kRow},
     {"ul",         ElementAction::kLayout, LayoutRole::kList},
 }};

@@ -8,6 +8,7 @@
 #include "engine/scanner/byte_blocks.h"
 #include "engine/scanner/byte_search.h"
 #include "engine/scanner/byte_words.h"
+#include "engine/utf8/hidden_elements.h"
 #include "engine/utf8/text_elements.h"
 
 namespace plaindoc {
@@ -188,6 +189,12 @@ Pos Converter::BogusCommentEnd(Pos from) const {
 // never collapsed: the rules look at the name alone, and line breaks end it.
 Pos Converter::CollectTextTag(Pos p) {
   const char* data = data_;
+  // The page title's content is text, up to its end tag.
+  if (p < text_.title_text_end) {
+    state_.CurrentLine += '<';
+    state_.LastWasSpace = false;
+    return p;
+  }
   if (p == text_.link_label_end) return EndLinkLabel(p);
   // Most "<" start a tag: a letter, or "/" and a letter, follow.
   const bool starts_tag = p + 2 < size_ && (IsAsciiLetter(data[p + 1]) ||
@@ -219,6 +226,11 @@ Pos Converter::CollectTextTag(Pos p) {
   const std::string_view raw(data + from, static_cast<std::size_t>(tag_end - from));
   const std::uint64_t word =
       LowerAsciiWord(whole_block ? KeepBytes(first_word, raw.size()) : PackBytes(raw));
+  // An element that a browser does not show, with all its content.
+  if ((word & 0xFF) != '/' && MayHide(raw, data + size_)) {
+    const Pos hidden_end = HiddenElementEnd(raw, tag_end);
+    if (hidden_end >= 0) return hidden_end;
+  }
   if ((word & 0xFF) == 'a' && IsMarkupBlank(static_cast<char>(word >> 8))) {
     return RenderTextLink(raw, tag_end);
   }
