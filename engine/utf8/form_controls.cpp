@@ -33,9 +33,10 @@ std::string Field(std::string_view text) {
 
 // A password's characters, one "*" each.
 std::string Masked(std::string_view text) {
-  return std::string(static_cast<std::size_t>(std::ranges::count_if(
-                         text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; })),
-                     '*');
+  return std::string(
+      static_cast<std::size_t>(std::ranges::count_if(
+          text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; })),
+      '*');
 }
 
 // The text of an attribute's value; empty when there is none.
@@ -83,8 +84,9 @@ std::string ChosenOptions(std::string_view content) {
     for (; (text_end = content.find('<', text_end)) != std::string_view::npos; ++text_end) {
       const std::string_view next = content.substr(text_end + 1);
       const std::string_view name = next.substr(next.starts_with('/') ? 1 : 0);
-      if (name.size() >= 6 && (EqualIgnoringCase(name.substr(0, 6), "option") ||
-                               (name.size() >= 8 && EqualIgnoringCase(name.substr(0, 8), "optgroup")))) {
+      if (name.size() >= 6 &&
+          (EqualIgnoringCase(name.substr(0, 6), "option") ||
+           (name.size() >= 8 && EqualIgnoringCase(name.substr(0, 8), "optgroup")))) {
         break;
       }
     }
@@ -124,7 +126,7 @@ Pos Converter::InputRule(std::string_view RawTagText, Pos TagEnd) {
     shown = Button("Choose file");
   } else {
     const std::string value = ValueOf(RawTagText, "value");
-    shown = Field(value.empty()      ? ValueOf(RawTagText, "placeholder")
+    shown = Field(value.empty()        ? ValueOf(RawTagText, "placeholder")
                   : type == "password" ? Masked(value)
                                        : value);
   }

@@ -18,8 +18,8 @@ namespace {
 
 // Elements that have no content: the tag alone is left out.
 constexpr std::array<std::string_view, 14> kVoidElements = {
-    "area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "param",
-    "source", "track", "wbr"};
+    "area",  "base", "br",   "col",   "embed",  "hr",    "img",
+    "input", "link", "meta", "param", "source", "track", "wbr"};
 
 // Element names longer than this are not looked after.
 constexpr std::size_t kLongestHiddenName = 64;

@@ -93,7 +93,8 @@ bool Converter::IsIconOfLink(Pos TagEnd) {
   if (text_.link_label_end < TagEnd || link < 0 || text_.titled_link == link) return false;
   if (text_.icon_link != link) {
     text_.icon_link = link;
-    const std::string_view label(data_ + link, static_cast<std::size_t>(text_.link_label_end - link));
+    const std::string_view label(data_ + link,
+                                 static_cast<std::size_t>(text_.link_label_end - link));
     text_.icon_link_has_words = !TextOfContent(label, ContentReading::kSvgDropped).empty();
   }
   if (text_.icon_link_has_words) return false;
