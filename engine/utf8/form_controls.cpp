@@ -17,18 +17,31 @@ namespace plaindoc {
 namespace {
 
 constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
+// A radio button not chosen; what follows a select's option.
+constexpr std::string_view kRadioOff = "(\xC2\xA0)";
+constexpr std::string_view kSelectMark = "\xC2\xA0v";
 // A text field is at least this many columns wide inside its brackets.
 constexpr std::size_t kFieldColumns = 12;
 
+// `text` in brackets, with `after` before the closing one.
+std::string Bracketed(std::string_view text, std::string_view after = {}) {
+  std::string shown;
+  shown.reserve(text.size() + after.size() + 2);
+  shown.push_back('[');
+  shown.append(text);
+  shown.append(after);
+  shown.push_back(']');
+  return shown;
+}
+
 std::string Button(std::string_view label) {
-  return label.empty() ? std::string() : "[" + std::string(label) + "]";
+  return label.empty() ? std::string() : Bracketed(label);
 }
 
 // The text, then underscores up to kFieldColumns columns, at least one.
 std::string Field(std::string_view text) {
   const std::size_t columns = DisplayColumns(text);
-  const std::size_t line = columns < kFieldColumns ? kFieldColumns - columns : 1;
-  return "[" + std::string(text) + std::string(line, '_') + "]";
+  return Bracketed(text, std::string(columns < kFieldColumns ? kFieldColumns - columns : 1, '_'));
 }
 
 // A password's characters, one "*" each.
@@ -115,9 +128,9 @@ Pos Converter::InputRule(std::string_view RawTagText, Pos TagEnd) {
   if (type == "hidden" || type == "range" || type == "color") {
     return TagEnd;
   } else if (type == "checkbox") {
-    shown = Has(RawTagText, "checked") ? "[x]" : "[" + std::string(kNoBreakSpace) + "]";
+    shown = Has(RawTagText, "checked") ? "[x]" : Bracketed(kNoBreakSpace);
   } else if (type == "radio") {
-    shown = Has(RawTagText, "checked") ? "(*)" : "(" + std::string(kNoBreakSpace) + ")";
+    shown = Has(RawTagText, "checked") ? "(*)" : kRadioOff;
   } else if (type == "submit" || type == "reset" || type == "button" || type == "image") {
     std::string label = ValueOf(RawTagText, type == "image" ? "alt" : "value");
     if (label.empty() && type != "button") label = type == "reset" ? "Reset" : "Submit";
@@ -165,7 +178,7 @@ Pos Converter::SelectRule(std::string_view, Pos TagEnd) {
   const std::string chosen = ChosenOptions(content);
   const Pos end = content_end == end_tag ? EndTagClose(end_tag) : content_end - 1;
   if (!chosen.empty()) {
-    AppendReplacedText("[" + chosen + std::string(kNoBreakSpace) + "v]", end);
+    AppendReplacedText(Bracketed(chosen, kSelectMark), end);
   }
   return end;
 }

@@ -210,6 +210,7 @@ Pos Converter::CollectTextTag(Pos p) {
   const bool whole_block = from + static_cast<Pos>(kBlockBytes) <= size_;
   Pos tag_end = -1;
   std::uint64_t first_word = 0;
+  std::uint32_t first_ds = 0;
   if (whole_block) {
     const ByteBlock block(data + from);
     const TagMarks marks(block);
@@ -217,6 +218,7 @@ Pos Converter::CollectTextTag(Pos p) {
     tag_end = ends != 0 ? from + static_cast<Pos>(FirstBit(ends))
                         : QuotedTagEnd(data, from, size_, marks);
     first_word = block.FirstWord();
+    first_ds = block.EqualFolded('d');
   } else {
     tag_end = QuotedTagEndInTail(data, from, from, size_);
   }
@@ -227,7 +229,8 @@ Pos Converter::CollectTextTag(Pos p) {
   const std::uint64_t word =
       LowerAsciiWord(whole_block ? KeepBytes(first_word, raw.size()) : PackBytes(raw));
   // An element that a browser does not show, with all its content.
-  if ((word & 0xFF) != '/' && MayHide(raw, data + size_)) {
+  if ((word & 0xFF) != '/' &&
+      (whole_block ? MayHideAfter(raw, first_ds, data + size_) : MayHide(raw, data + size_))) {
     const Pos hidden_end = HiddenElementEnd(raw, tag_end);
     if (hidden_end >= 0) return hidden_end;
   }
