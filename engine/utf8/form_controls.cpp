@@ -68,7 +68,7 @@ std::string Lowered(std::string text) {
   return text;
 }
 
-// What a button with no words of its own is called.
+// What a control with no words of its own is called by its own attributes.
 std::string NameOfControl(std::string_view tag_text) {
   for (const std::string_view name : {"aria-label", "title", "value"}) {
     std::string label = ValueOf(tag_text, name);
@@ -147,7 +147,7 @@ Pos Converter::InputRule(std::string_view RawTagText, Pos TagEnd) {
   return TagEnd;
 }
 
-// A button shows the words of its content; an icon's title, or its own name,
+// A button shows the words of its content; its own name, or an icon's title,
 // when it has none. Its content is read at once, up to its end tag.
 Pos Converter::ButtonRule(bool closing, std::string_view RawTagText, Pos TagEnd) {
   if (closing) return TagEnd;
@@ -159,8 +159,8 @@ Pos Converter::ButtonRule(bool closing, std::string_view RawTagText, Pos TagEnd)
   const std::string_view content(data_ + TagEnd + 1,
                                  static_cast<std::size_t>(end_tag - TagEnd - 1));
   std::string label = TextOfContent(content, ContentReading::kSvgDropped);
-  if (label.empty()) label = TextOfContent(content, ContentReading::kTagsDropped);
   if (label.empty()) label = NameOfControl(RawTagText);
+  if (label.empty()) label = TextOfContent(content, ContentReading::kTagsDropped);
   const Pos end = EndTagClose(end_tag);
   AppendReplacedText(Button(label), end);
   return end;
