@@ -107,8 +107,9 @@ bool Converter::IsIconOfLink(Pos TagEnd) {
 Pos Converter::EndTagAt(std::string_view name, Pos from) {
   auto miss = std::ranges::find(text_.end_tag_misses, name, &EndTagMiss::name);
   if (miss != text_.end_tag_misses.end() && miss->from >= 0 && miss->from <= from) return -1;
+  // A "<" at the last position starts no end tag.
   for (Pos c = from; c + 1 < size_;) {
-    const void* found = std::memchr(data_ + c, '<', static_cast<std::size_t>(size_ - c));
+    const void* found = std::memchr(data_ + c, '<', static_cast<std::size_t>(size_ - 1 - c));
     if (found == nullptr) break;
     c = static_cast<Pos>(static_cast<const char*>(found) - data_);
     if (data_[c + 1] == '/' && NameAt(c + 2, name)) return c;

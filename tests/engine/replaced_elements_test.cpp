@@ -116,6 +116,7 @@ TEST(ReplacedElements, ShowFormControlsInOneBracketedForm) {
        "<p>Note: <textarea name=n>Dear <b>Sir</b> &amp; Madam</textarea> "
        "<textarea placeholder=\"Your comment\"></textarea> <TEXTAREA>y</textarea >",
        {"Note: [Dear <b>Sir</b> & Madam_] [Your comment_] [y___________]"}},
+      {"a button never closed, a \"<\" at the very end", "<p><button>Go <", {"Go <"}},
       {"a search form before its neighbour's words",
        "<p><form><input name=q placeholder=Search><input type=submit value=Go></form>Changelog",
        {"[Search______] [Go]", "Changelog"}},
