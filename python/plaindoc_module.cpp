@@ -8,8 +8,14 @@
 #include <pybind11/stl.h>
 #include <sys/stat.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+#include <algorithm>
 #include <csignal>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -74,6 +80,14 @@ class InputBytes {
   std::string_view bytes_;
 };
 
+// Hands the memory freed after a large document back to the system: the C
+// library's heap would keep it, its threshold for separate mappings having grown.
+void TrimHeap() {
+#ifdef __GLIBC__
+  ::malloc_trim(0);
+#endif
+}
+
 // One engine per thread, kept while the line length and options stay the same, so
 // that threads never share one and its storage serves the next call.
 class ThreadEngine {
@@ -87,6 +101,11 @@ class ThreadEngine {
       options_ = options;
     }
     return *engine_;
+  }
+
+  void ReleaseStorage() {
+    if (engine_) engine_->ReleaseStorage();
+    TrimHeap();
   }
 
  private:
@@ -111,9 +130,16 @@ int LineLengthOf(const py::handle& value) {
   return static_cast<int>(length);
 }
 
-// The output bytes of `html`, converted in place without the interpreter lock: a
-// view of this thread's engine, good until its next conversion.
-std::string_view ConvertInPlace(const InputBytes& input, int line_length, bool utf8) {
+// A document whose input or output is larger than this leaves no storage behind in
+// its thread's engine: one large page would else keep its memory for good.
+constexpr std::size_t kLargestKept = std::size_t{8} << 20;
+
+// The output of `html`, converted in place without the interpreter lock, made into
+// its Python object by `make` straight from the engine's bytes. The output is held
+// whole: in the 8-bit mode it can be far longer than the input (deep lists: 5.3 GB
+// from 400 KB).
+template <typename Make>
+py::object ConvertWith(const InputBytes& input, int line_length, bool utf8, const Make& make) {
   const plaindoc::EngineOptions options{
       .mode = utf8 ? plaindoc::TextMode::kUtf8 : plaindoc::TextMode::kEightBit,
       .input_is_utf8 = utf8 && input.is_text()};
@@ -121,15 +147,26 @@ std::string_view ConvertInPlace(const InputBytes& input, int line_length, bool u
   std::string_view output;
   bool converted = false;
   std::int32_t largest = 0;
-  {
+  try {
     py::gil_scoped_release unlocked;
     plaindoc::Engine& engine = engines.For(line_length, options);
     converted = engine.Load(input.bytes()) && engine.Scan();
     largest = engine.LargestInput();
     if (converted) output = engine.Lines().Bytes();
+  } catch (const std::bad_alloc&) {
+    engines.ReleaseStorage();
+    throw;
   }
   if (!converted) throw py::value_error(plaindoc::InputTooLargeText(input.bytes().size(), largest));
-  return output;
+  const bool large = std::max(input.bytes().size(), output.size()) > kLargestKept;
+  try {
+    py::object result = make(output);
+    if (large) engines.ReleaseStorage();
+    return result;
+  } catch (...) {
+    engines.ReleaseStorage();
+    throw;
+  }
 }
 
 // The line end that convert and convert_file give: CR LF, as the output file
@@ -173,14 +210,17 @@ py::object Convert(const py::object& html, const py::object& line_length, bool u
   const int length = LineLengthOf(line_length);
   const bool line_feeds = LineFeedsOnly(newline);
   const InputBytes input(html, utf8);
-  return OutputObject(ConvertInPlace(input, length, utf8), utf8, line_feeds);
+  return ConvertWith(input, length, utf8, [&](std::string_view output) {
+    return OutputObject(output, utf8, line_feeds);
+  });
 }
 
 py::bytes ConvertBytes(const py::object& html, const py::object& line_length, bool utf8) {
   const int length = LineLengthOf(line_length);
   const InputBytes input(html, utf8);
-  const std::string_view output = ConvertInPlace(input, length, utf8);
-  return py::bytes(output.data(), output.size());
+  return ConvertWith(input, length, utf8, [](std::string_view output) {
+    return py::bytes(output.data(), output.size());
+  });
 }
 
 // A path given as str, bytes or os.PathLike, as the system's bytes.
@@ -310,6 +350,9 @@ py::object ConvertFile(const py::object& path, const py::object& line_length, bo
     py::gil_scoped_release unlocked;
     try {
       output = InputConversionFor(options).Bytes(name);
+    } catch (const std::bad_alloc&) {
+      InputConversionFor(options).ReleaseStorage();
+      throw;
     } catch (const plaindoc::InputOpenError& e) {
       not_opened = e;
     } catch (const plaindoc::PlaindocError& e) {
@@ -317,7 +360,12 @@ py::object ConvertFile(const py::object& path, const py::object& line_length, bo
     }
   }
   if (!output) RaiseReadError(path, options.mode, not_opened, failure);
-  return OutputObject(*output, utf8, line_feeds);
+  py::object result = OutputObject(*output, utf8, line_feeds);
+  if (output->size() > kLargestKept) {
+    InputConversionFor(options).ReleaseStorage();
+    TrimHeap();
+  }
+  return result;
 }
 
 // The bytes of the file at `path`, within the size limit, read as a conversion
@@ -399,7 +447,12 @@ Raises TypeError for html or line_length of another type, or a str in the 8-bit
 mode; ValueError for a line length out of range, another newline, or an input
 longer than the mode's bound: LARGEST_INPUT bytes in the 8-bit mode,
 LARGEST_UTF8_INPUT with utf8=True (a str counts its UTF-8 bytes). The input is
-read where it lies; the interpreter lock is released while converting.)");
+read where it lies; the interpreter lock is released while converting.
+
+The result is held whole in memory. In the 8-bit mode it can be far longer than
+html, where lists nest deeply (each level is indented further, past the line):
+up to about 13,000 times its size, 5.3 GB from 400 KB. MemoryError when it does
+not fit. python3 -m plaindoc writes its files as their lines are made.)");
 
   m.def("convert_bytes", &ConvertBytes, py::arg("html"), py::arg("line_length") = default_length,
         py::arg("utf8") = false,
