@@ -233,26 +233,40 @@ std::size_t DisplayColumns(std::string_view text) {
   return columns;
 }
 
-std::size_t ColumnsAtMost(std::string_view text) {
+bool SurelyFits(std::string_view text, std::size_t width) {
+  if (text.size() <= width) return true;
   // A column for each byte but a continuation byte (10xxxxxx), and one more for
-  // each lead byte of three or four (111xxxxx). Each byte's mark is its high bit.
+  // each lead byte of three or four (111xxxxx): 0, 1 or 2 a byte, summed a word
+  // at a time until the sum passes the width.
   constexpr std::uint64_t kOnes = 0x0101010101010101;
-  const auto count = [](std::uint64_t marks) { return ((marks >> 7) * kOnes) >> 56; };
   const char* const data = text.data();
-  std::size_t columns = text.size();
+  std::size_t columns = 0;
   std::size_t i = 0;
+  // Runs of ASCII, the most of most lines, four words at a time.
+  while (i + 4 * kWordBytes <= text.size() &&
+         ((LoadWord(data + i) | LoadWord(data + i + kWordBytes) |
+           LoadWord(data + i + 2 * kWordBytes) | LoadWord(data + i + 3 * kWordBytes)) &
+          kHighBits) == 0) {
+    columns += 4 * kWordBytes;
+    if (columns > width) return false;
+    i += 4 * kWordBytes;
+  }
   for (; i + kWordBytes <= text.size(); i += kWordBytes) {
     const std::uint64_t word = LoadWord(data + i);
-    if ((word & kHighBits) == 0) continue;
-    columns -= count(word & ~(word << 1) & kHighBits);
-    columns += count(word & (word << 1) & (word << 2) & kHighBits);
+    if ((word & kHighBits) == 0) {
+      columns += kWordBytes;
+    } else {
+      const std::uint64_t continuation = (word & ~(word << 1) & kHighBits) >> 7;
+      const std::uint64_t wide = (word & (word << 1) & (word << 2) & kHighBits) >> 7;
+      columns += ((kOnes - continuation + wide) * kOnes) >> 56;
+    }
+    if (columns > width) return false;
   }
   for (; i < text.size(); ++i) {
     const auto byte = static_cast<unsigned char>(data[i]);
-    columns -= (byte & 0xC0) == 0x80;
-    columns += byte >= 0xE0;
+    columns += 1 - ((byte & 0xC0) == 0x80) + (byte >= 0xE0);
   }
-  return columns;
+  return columns <= width;
 }
 
 std::size_t AsciiPrefix(std::string_view text) {

@@ -17,10 +17,11 @@ ColumnFit FitColumns(std::string_view text, std::size_t limit);
 // The width of `text` (valid UTF-8).
 std::size_t DisplayColumns(std::string_view text);
 
-// At least DisplayColumns(text) (valid UTF-8), told from its bytes alone: no
-// character of two bytes is wider than a column, none of three or four wider
-// than two. Tells most lines that still fit without measuring them.
-std::size_t ColumnsAtMost(std::string_view text);
+// Whether `text` (valid UTF-8) is surely no wider than `width`, told from its
+// bytes alone: no character of two bytes is wider than a column, none of three
+// or four wider than two. Tells most lines that still fit without measuring
+// them, and looks at no more of the text than the width's worth.
+bool SurelyFits(std::string_view text, std::size_t width);
 
 // How many bytes at the start of `text` are ASCII: text that is ASCII throughout
 // is as wide as it is long.

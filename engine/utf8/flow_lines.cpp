@@ -18,7 +18,7 @@ namespace plaindoc {
   // No character is wider than its bytes: text no longer than the width fits,
   // and needs measuring only to be centred; so does text whose bytes tell it
   // cannot be wider.
-  if (text.size() <= width || ColumnsAtMost(text) <= width) {
+  if (SurelyFits(text, width)) {
     if (!complete) return text;
     if (!centre_lines_) {
       EmitLine(0, text, false, length - width);

@@ -59,7 +59,8 @@ TEST(CharacterClassesTest, EveryCodePointAsUtf8procTellsIt) {
     }
     if (IsScalar(cp) && cp >= 0x80) {
       const std::string bytes = Utf8(cp);
-      ASSERT_LE(width, ColumnsAtMost(bytes)) << std::hex << static_cast<std::uint32_t>(cp);
+      ASSERT_FALSE(width > 0 && SurelyFits(bytes, width - 1))
+          << std::hex << static_cast<std::uint32_t>(cp);
     }
   }
 }
@@ -129,7 +130,12 @@ TEST(CharacterClassesTest, FitsAsUtf8procAloneAtEveryLimit) {
     }
     if (utf8proc_decompose(reinterpret_cast<const utf8proc_uint8_t*>(text.data()),
                            static_cast<utf8proc_ssize_t>(text.size()), nullptr, 0, {}) >= 0) {
-      ASSERT_LE(DisplayColumns(text), ColumnsAtMost(text)) << text;  // valid UTF-8 only
+      // valid UTF-8 only
+      const std::size_t columns = DisplayColumns(text);
+      ASSERT_FALSE(columns > 0 && SurelyFits(text, columns - 1)) << text;
+      for (const std::string& longer : {text + text + text, text + std::string(70, 'x')}) {
+        ASSERT_FALSE(SurelyFits(longer, DisplayColumns(longer) - 1)) << longer;
+      }
     }
   }
 }
