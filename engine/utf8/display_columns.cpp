@@ -108,38 +108,31 @@ struct Sequence {
     }
     if (plain_before) {
       // Plain characters after a plain one: a cluster each, measured from the
-      // table alone.
+      // table alone. A run of ASCII is left to the step above.
       utf8proc_ssize_t at = i;
       std::size_t before = width;
       for (;;) {
         const unsigned byte = data[i];
+        utf8proc_int32_t cp = static_cast<utf8proc_int32_t>(byte);
+        utf8proc_ssize_t length = 1;
+        std::size_t cp_width = 1;
         if (byte < 0x80) {
-          if (byte < 0x20 || byte == 0x7F) break;
-          // A run of printable ASCII: a cluster and a column a byte.
-          auto end = i + 1;
-          while (end < size && data[end] >= 0x20 && data[end] < 0x7F) ++end;
-          const auto run = static_cast<std::size_t>(end - i);
-          if (width + run > limit) {
-            return {static_cast<std::size_t>(i) + (limit - width), limit, false};
-          }
-          at = end - 1;
-          before = width + run - 1;
-          width += run;
-          previous = data[end - 1];
-          i = end;
+          if (previous < 0x80 || byte < 0x20 || byte == 0x7F) break;
         } else {
           const Sequence sequence = ReadSequence(data + i, size - i);
           if (sequence.length == 0) break;
           const std::uint8_t character_class = CharacterClass(static_cast<char32_t>(sequence.cp));
           if ((character_class & kClassPlain) == 0) break;
-          const std::size_t cp_width = character_class & kClassWidthMask;
-          if (width + cp_width > limit) return {static_cast<std::size_t>(i), width, false};
-          at = i;
-          before = width;
-          width += cp_width;
-          previous = sequence.cp;
-          i += sequence.length;
+          cp = sequence.cp;
+          length = sequence.length;
+          cp_width = character_class & kClassWidthMask;
         }
+        if (width + cp_width > limit) return {static_cast<std::size_t>(i), width, false};
+        at = i;
+        before = width;
+        width += cp_width;
+        previous = cp;
+        i += length;
         if (i == size) break;
       }
       if (at != i) fit = point_fit = {static_cast<std::size_t>(at), before, false};
