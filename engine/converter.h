@@ -226,6 +226,9 @@ class Converter {
   // (`complete` false) it writes nothing and returns all of `text` while the text
   // fits or its last word may go on.
   std::string_view WriteFlowLine(std::string_view text, bool complete);
+  // A preformatted line wider than `width`: its first part, as wide as fits beside
+  // kContinuationMark, written with the mark; returns the rest.
+  std::string_view CutPreLine(std::string_view text, std::size_t width, std::size_t length);
   // FitColumns for the next line of `text` in `width`, the width left of the line
   // length `length`, which a long first word may widen; `complete` when no more
   // text will follow.

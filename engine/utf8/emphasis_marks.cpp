@@ -1,6 +1,7 @@
 // The UTF-8 mode's emphasis marks: "*" and "_" stand around a word or words,
 // never inside one, so that "stakind<i>N</i>" reads "stakindN". A mark that would
 // touch a letter or digit on its outer side is left out, and so is its partner.
+// Preformatted text has none: in code they read as code and move the tab stops.
 #include <algorithm>
 #include <cstring>
 
@@ -27,7 +28,7 @@ void Converter::AppendEmphasis(std::string_view mark, std::string_view TagText, 
   if (!TagText.starts_with('/')) {
     const auto name_end = std::ranges::find_if(TagText, EndsElementName);
     const std::string_view name(TagText.begin(), name_end);
-    kept = !WordBefore() && !WordAfterEndTag(name, TagEnd + 1);
+    kept = !state_.InPre && !WordBefore() && !WordAfterEndTag(name, TagEnd + 1);
     text_.emphasis_kept.push_back(kept);
   } else if (!text_.emphasis_kept.empty()) {
     kept = text_.emphasis_kept.back();
@@ -35,7 +36,7 @@ void Converter::AppendEmphasis(std::string_view mark, std::string_view TagText, 
   } else {
     kept = !(WordBefore() && WordAt(TagEnd + 1));
   }
-  if (kept) state_.CurrentLine += mark;
+  if (kept && !state_.InPre) state_.CurrentLine += mark;
 }
 
 // Whether the text from `p` on, end tags that directly follow aside (of the

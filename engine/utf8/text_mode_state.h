@@ -26,11 +26,12 @@ struct TextModeState {
   std::vector<bool> emphasis_kept;
 
   // Storage, kept from file to file: the decoded text, the scratch for a line's
-  // margin, and a table's lines and the storage of its layout, kept from table to
+  // margin and for a cut preformatted line, and a table's lines and the storage of its layout, kept from table to
   // table with the items the tables have used since their storage was last
   // measured and the items it held then.
   DecodingBuffers decoding;
   std::string lead;
+  std::string cut_line;
   TextLines table_lines;
   TableLayout table_layout;
   std::size_t table_items_used = 0;
