@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -272,6 +273,26 @@ class Converter {
   bool WordBefore();
   bool WordAt(Pos p) const;
   bool WordAfterEndTag(std::string_view name, Pos from) const;
+
+  // Marks that set an element's text apart, written by its start tag and closed by
+  // its end tag (set_apart_marks.cpp): emphasis, superscripts and subscripts,
+  // quotations, deleted text.
+  void SetApartRule(TextMarks kind, bool closing);
+  void CloseScript(const OpenMark& open);
+  // Appends `mark` to CurrentLine and tells where it stands.
+  OpenMark WriteOpeningMark(std::string_view mark, TextMarks kind = TextMarks::kNone);
+  // The text written after the mark of `open`, while CurrentLine still holds both;
+  // nullopt when the line has been written or its text moved on since.
+  std::optional<std::string_view> TextAfterMark(const OpenMark& open) const;
+  // Nothing for a mark left out; the mark taken out when only blanks follow it;
+  // else `close` after the text, before the blanks that end it.
+  void CloseMark(const OpenMark& open, std::string_view close);
+  // Inside a superscript or subscript.
+  bool InScript() const;
+  // The marks of a heading or the title close its text without its edges' blanks;
+  // one with no text leaves none.
+  Pos CloseHeadingMarks(const TagRule& rule, std::string_view TagText, std::string_view RawTagText,
+                        Pos TagEnd);
 
   // Character reference helpers.
   // The 8-bit mode's references: single Latin-1 bytes.

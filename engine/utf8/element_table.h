@@ -13,6 +13,16 @@ enum class ElementAction {
   kEndLine,      // a block: write the pending text unless it is blank
   kSkipContent,  // code, not text: the content is dropped up to the end tag
   kLayout,       // a rule of the block layout
+  kSetApart,     // inline text set apart from the text around by marks of its own
+};
+
+// The marks that set an inline element's text apart.
+enum class TextMarks : std::uint8_t {
+  kNone,
+  kSuperscript,  // sup: ^32, ^(n+1)
+  kSubscript,    // sub: _2, _(i+1)
+  kQuotation,    // q: in quotation marks, nested ones in single marks
+  kDeleted,      // del, s, strike: ~~struck~~
 };
 
 // What an element is to the UTF-8 mode's block layout.
@@ -41,6 +51,7 @@ struct ElementRule {
   std::string_view name;
   ElementAction action;
   LayoutRole role = LayoutRole::kNone;
+  TextMarks marks = TextMarks::kNone;
 };
 
 // Sorted by name. A tag of an element here goes to this rule; the tag rules, which
@@ -48,7 +59,7 @@ struct ElementRule {
 // the other elements and give headings their marks. text_elements.h finds both by
 // one lookup.
 // clang-format off
-inline constexpr std::array<ElementRule, 48> kElementRules = {{
+inline constexpr std::array<ElementRule, 54> kElementRules = {{
     {"address",    ElementAction::kEndLine},
     {"article",    ElementAction::kEndLine},
     {"aside",      ElementAction::kEndLine},
@@ -56,6 +67,7 @@ inline constexpr std::array<ElementRule, 48> kElementRules = {{
     {"br",         ElementAction::kLayout, LayoutRole::kLineBreak},
     {"caption",    ElementAction::kLayout, LayoutRole::kCaption},
     {"dd",         ElementAction::kLayout, LayoutRole::kDefinition},
+    {"del",        ElementAction::kSetApart, LayoutRole::kNone, TextMarks::kDeleted},
     {"details",    ElementAction::kEndLine},
     {"dialog",     ElementAction::kEndLine},
     {"dir",        ElementAction::kLayout, LayoutRole::kList},
@@ -84,10 +96,15 @@ inline constexpr std::array<ElementRule, 48> kElementRules = {{
     {"ol",         ElementAction::kLayout, LayoutRole::kList},
     {"p",          ElementAction::kLayout, LayoutRole::kParagraph},
     {"pre",        ElementAction::kLayout, LayoutRole::kPre},
+    {"q",          ElementAction::kSetApart, LayoutRole::kNone, TextMarks::kQuotation},
+    {"s",          ElementAction::kSetApart, LayoutRole::kNone, TextMarks::kDeleted},
     {"script",     ElementAction::kSkipContent},
     {"section",    ElementAction::kEndLine},
+    {"strike",     ElementAction::kSetApart, LayoutRole::kNone, TextMarks::kDeleted},
     {"style",      ElementAction::kSkipContent},
+    {"sub",        ElementAction::kSetApart, LayoutRole::kNone, TextMarks::kSubscript},
     {"summary",    ElementAction::kEndLine},
+    {"sup",        ElementAction::kSetApart, LayoutRole::kNone, TextMarks::kSuperscript},
     {"table",      ElementAction::kLayout, LayoutRole::kTable},
     {"tbody",      ElementAction::kLayout, LayoutRole::kRowGroup},
     {"td",         ElementAction::kLayout, LayoutRole::kCell},

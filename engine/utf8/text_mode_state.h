@@ -5,13 +5,24 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/layout/block_layout.h"
 #include "engine/layout/table_layout.h"
 #include "engine/utf8/document_decoding.h"
+#include "engine/utf8/element_table.h"
 
 namespace plaindoc {
+
+// A mark that an element's start tag wrote into the current line, which its end
+// tag closes: and, when nothing but blanks came after it, takes out again.
+struct OpenMark {
+  std::string_view mark;  // empty when it was left out
+  std::size_t end = 0;    // the current line's size just after it
+  std::size_t lines = 0;  // the lines written by then
+  TextMarks kind = TextMarks::kNone;
+};
 
 struct TextModeState {
   // The open blocks and the tables being read.
@@ -21,14 +32,18 @@ struct TextModeState {
   std::int32_t link_label_end = -1;
   std::string link_shown;
   std::int32_t link_label_from = -1;
-  // The open emphasis elements, innermost last: whether each one's mark was
-  // written, so that its end tag does the same.
-  std::vector<bool> emphasis_kept;
+  // The open emphasis elements and elements set apart by marks, innermost last,
+  // with the marks their start tags wrote, so that their end tags do the same.
+  std::vector<OpenMark> emphasis;
+  std::vector<OpenMark> set_apart;
+  // The lines written when the open heading or title began: while it is one line,
+  // that line starts with its mark.
+  std::size_t heading_lines = 0;
 
   // Storage, kept from file to file: the decoded text, the scratch for a line's
-  // margin and for a cut preformatted line, and a table's lines and the storage of its layout, kept from table to
-  // table with the items the tables have used since their storage was last
-  // measured and the items it held then.
+  // margin and for a cut preformatted line, and a table's lines and the storage of its layout, kept
+  // from table to table with the items the tables have used since their storage was last measured
+  // and the items it held then.
   DecodingBuffers decoding;
   std::string lead;
   std::string cut_line;
@@ -41,7 +56,8 @@ struct TextModeState {
   void Clear() {
     layout.Clear();
     link_label_end = -1;
-    emphasis_kept.clear();
+    emphasis.clear();
+    set_apart.clear();
   }
 };
 

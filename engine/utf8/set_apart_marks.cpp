@@ -1,0 +1,158 @@
+// The UTF-8 mode's marks around inline text that a browser sets apart by its
+// look: a superscript or subscript after a caret or an underscore (2^32, H_2O,
+// x^(n+1)), a quotation in quotation marks, deleted text between tildes
+// (~~old~~). Their marks, like emphasis marks, stand around text: an element
+// with no text leaves none.
+#include <utf8proc.h>
+
+#include <algorithm>
+
+#include "engine/converter.h"
+
+namespace plaindoc {
+
+namespace {
+
+// A superscript's or subscript's mark, with the parenthesis that its end tag
+// closes unless its text is one piece.
+std::string_view OpeningMarkOf(TextMarks kind, std::size_t quotations_open) {
+  switch (kind) {
+    case TextMarks::kSuperscript:
+      return "^(";
+    case TextMarks::kSubscript:
+      return "_(";
+    case TextMarks::kQuotation:
+      // Quotations inside quotations take single marks, as in print.
+      return quotations_open % 2 == 0 ? "\u201C" : "\u2018";
+    case TextMarks::kDeleted:
+      return "~~";
+    case TextMarks::kNone:
+      break;
+  }
+  return {};
+}
+
+std::string_view ClosingMarkOf(const OpenMark& open) {
+  switch (open.kind) {
+    case TextMarks::kQuotation:
+      return open.mark == "\u201C" ? "\u201D" : "\u2019";
+    case TextMarks::kDeleted:
+      return "~~";
+    default:
+      return ")";
+  }
+}
+
+std::string_view TrimEnd(std::string_view text) {
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+bool IsLetterDigitOrMark(utf8proc_int32_t cp) {
+  switch (utf8proc_category(cp)) {
+    case UTF8PROC_CATEGORY_LU:
+    case UTF8PROC_CATEGORY_LL:
+    case UTF8PROC_CATEGORY_LT:
+    case UTF8PROC_CATEGORY_LM:
+    case UTF8PROC_CATEGORY_LO:
+    case UTF8PROC_CATEGORY_MN:
+    case UTF8PROC_CATEGORY_MC:
+    case UTF8PROC_CATEGORY_ME:
+    case UTF8PROC_CATEGORY_ND:
+    case UTF8PROC_CATEGORY_NL:
+    case UTF8PROC_CATEGORY_NO:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Whether a superscript's text reads as one piece after its caret: letters and
+// digits only (32, th, n), or one character of any kind (a dagger).
+bool IsOnePiece(std::string_view text) {
+  const auto* data = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
+  const auto size = static_cast<utf8proc_ssize_t>(text.size());
+  bool letters = true;
+  utf8proc_ssize_t first_end = 0;
+  for (utf8proc_ssize_t i = 0; i < size;) {
+    utf8proc_int32_t cp = 0;
+    const utf8proc_ssize_t length = utf8proc_iterate(data + i, size - i, &cp);
+    if (length < 1 || cp == ' ') return false;
+    if (i == 0) first_end = length;
+    letters = letters && IsLetterDigitOrMark(cp);
+    i += length;
+  }
+  return size > 0 && (letters || first_end == size);
+}
+
+}  // namespace
+
+OpenMark Converter::WriteOpeningMark(std::string_view mark, TextMarks kind) {
+  state_.CurrentLine += mark;
+  return {mark, state_.CurrentLine.size(), output_lines_.size(), kind};
+}
+
+std::optional<std::string_view> Converter::TextAfterMark(const OpenMark& open) const {
+  const std::string& line = state_.CurrentLine;
+  if (open.mark.empty() || open.lines != output_lines_.size() || line.size() < open.end ||
+      line.compare(open.end - open.mark.size(), open.mark.size(), open.mark) != 0) {
+    return std::nullopt;
+  }
+  return std::string_view(line).substr(open.end);
+}
+
+void Converter::CloseMark(const OpenMark& open, std::string_view close) {
+  if (open.mark.empty()) return;
+  std::string& line = state_.CurrentLine;
+  const std::optional<std::string_view> text = TextAfterMark(open);
+  if (text && TrimEnd(*text).empty()) {
+    // The blanks stay: they separate what came before from what follows.
+    line.erase(open.end - open.mark.size(), open.mark.size());
+    return;
+  }
+  line.insert(line.find_last_not_of(' ') + 1, close);
+}
+
+bool Converter::InScript() const {
+  return std::ranges::any_of(text_.set_apart, [](const OpenMark& open) {
+    return open.kind == TextMarks::kSuperscript || open.kind == TextMarks::kSubscript;
+  });
+}
+
+void Converter::SetApartRule(TextMarks kind, bool closing) {
+  std::vector<OpenMark>& marks = text_.set_apart;
+  if (!closing) {
+    const auto quotations = static_cast<std::size_t>(
+        std::ranges::count(marks, TextMarks::kQuotation, &OpenMark::kind));
+    marks.push_back(WriteOpeningMark(OpeningMarkOf(kind, quotations), kind));
+    return;
+  }
+  // The innermost open element of the kind; an end tag without one does nothing.
+  const auto open = std::find_if(marks.rbegin(), marks.rend(),
+                                 [kind](const OpenMark& mark) { return mark.kind == kind; });
+  if (open == marks.rend()) return;
+  const OpenMark mark = *open;
+  marks.erase(std::next(open).base());
+  if (kind == TextMarks::kSuperscript || kind == TextMarks::kSubscript) return CloseScript(mark);
+  CloseMark(mark, ClosingMarkOf(mark));
+}
+
+// A superscript or subscript of one piece needs no parentheses, and a note's
+// bracketed number ([35]) no mark at all.
+void Converter::CloseScript(const OpenMark& open) {
+  const std::optional<std::string_view> after = TextAfterMark(open);
+  if (after) {
+    const std::string_view text = TrimEnd(*after);
+    const std::size_t mark_at = open.end - open.mark.size();
+    if (text.starts_with('[')) {
+      state_.CurrentLine.erase(mark_at, open.mark.size());
+      return;
+    }
+    if (IsOnePiece(text)) {
+      state_.CurrentLine.erase(open.end - 1, 1);  // the parenthesis
+      return;
+    }
+  }
+  CloseMark(open, ClosingMarkOf(open));
+}
+
+}  // namespace plaindoc
