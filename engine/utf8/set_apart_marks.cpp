@@ -121,8 +121,8 @@ bool Converter::InScript() const {
 void Converter::SetApartRule(TextMarks kind, bool closing) {
   std::vector<OpenMark>& marks = text_.set_apart;
   if (!closing) {
-    const auto quotations = static_cast<std::size_t>(
-        std::ranges::count(marks, TextMarks::kQuotation, &OpenMark::kind));
+    const auto quotations =
+        static_cast<std::size_t>(std::ranges::count(marks, TextMarks::kQuotation, &OpenMark::kind));
     marks.push_back(WriteOpeningMark(OpeningMarkOf(kind, quotations), kind));
     return;
   }

@@ -103,13 +103,14 @@ void AppendUtf8(char32_t cp, std::string& out) {
   }
 }
 
-bool IsValidUtf8(std::string_view bytes) {
+bool IsValidUtf8(std::string_view bytes, bool* beyond_ascii) {
   std::size_t i = 0;
   while (i < bytes.size()) {
     i = PlainAsciiEnd(bytes, i);
     if (i == bytes.size()) break;
     const int length = SequenceAt(bytes, i);
     if (length < 0) return false;
+    if (length > 1 && beyond_ascii != nullptr) *beyond_ascii = true;
     i += static_cast<std::size_t>(length);
   }
   return true;

@@ -15,8 +15,9 @@ inline constexpr std::string_view kSoftHyphen = "\xC2\xAD";                // U+
 // U+10FFFF).
 void AppendUtf8(char32_t cp, std::string& out);
 
-// Whether `bytes` is well-formed UTF-8.
-bool IsValidUtf8(std::string_view bytes);
+// Whether `bytes` is well-formed UTF-8. Sets `*beyond_ascii` when it holds a
+// character beyond ASCII.
+bool IsValidUtf8(std::string_view bytes, bool* beyond_ascii = nullptr);
 
 // `text` with each ill-formed sequence (its longest valid-looking start) made
 // U+FFFD, a form feed made a space, a NUL and a soft hyphen dropped and every other control

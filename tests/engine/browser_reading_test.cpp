@@ -178,6 +178,13 @@ TEST(BrowserReading, FindsTheCharsetAsThePrescanDoes) {
       {"iso-2022-kr gives one U+FFFD", "<meta charset=iso-2022-kr>abc", "\uFFFD"},
       {"a name iconv knows but browsers do not is none", "<meta charset=utf-7>caf\xE9",
        "caf\u00E9"},
+      {"valid UTF-8 beyond ASCII is UTF-8 whatever the meta says",
+       "<meta charset=gb2312>\xE4\xB8\xAD\xE6\x96\x87 caf\xC3\xA9", "\u4E2D\u6587 caf\u00E9"},
+      {"... and so where the declaration means nothing decoded",
+       "<meta charset=iso-2022-kr>caf\xC3\xA9", "caf\u00E9"},
+      {"... but bytes that are not all valid UTF-8 follow the meta",
+       "<meta charset=gb2312>\xD6\xD0\xCE\xC4 \xC3\xA9", "\u4E2D\u6587 \u8305"},
+      {"... and so does ASCII alone", "<meta charset=iso-2022-kr>abc", "\uFFFD"},
   };
   for (const CharsetCase& c : cases) {
     EXPECT_TRUE(SameLines(ConvertText(c.bytes), {c.line})) << c.what;
