@@ -281,14 +281,15 @@ class Converter {
   void CloseScript(const OpenMark& open);
   // Appends `mark` to CurrentLine and tells where it stands.
   OpenMark WriteOpeningMark(std::string_view mark, TextMarks kind = TextMarks::kNone);
-  // The text written after the mark of `open`, while CurrentLine still holds both;
-  // nullopt when the line has been written or its text moved on since.
-  std::optional<std::string_view> TextAfterMark(const OpenMark& open) const;
+  // Where the mark of `open` ends in CurrentLine, while the line still holds it;
+  // nullopt when it has been written or its text moved on since.
+  std::optional<std::size_t> MarkEnd(const OpenMark& open) const;
   // Nothing for a mark left out; the mark taken out when only blanks follow it;
   // else `close` after the text, before the blanks that end it.
   void CloseMark(const OpenMark& open, std::string_view close);
   // Inside a superscript or subscript.
   bool InScript() const;
+  bool StandsApart();
   // The marks of a heading or the title close its text without its edges' blanks;
   // one with no text leaves none.
   Pos CloseHeadingMarks(const TagRule& rule, std::string_view TagText, std::string_view RawTagText,

@@ -76,6 +76,7 @@ void Converter::WrapCurrentLineInColumns() {
     if (more.size() == rest.size()) break;  // nothing written: the text waits for more
     rest = more;
   }
+  text_.line_dropped += state_.CurrentLine.size() - rest.size();
   KeepRemainder(rest);
 }
 

@@ -1,8 +1,8 @@
 // The UTF-8 mode's marks around inline text that a browser sets apart by its
 // look: a superscript or subscript after a caret or an underscore (2^32, H_2O,
-// x^(n+1)), a quotation in quotation marks, deleted text between tildes
-// (~~old~~). Their marks, like emphasis marks, stand around text: an element
-// with no text leaves none.
+// x^(n+1)) unless a blank already sets it apart, a quotation in quotation marks,
+// deleted text between tildes (~~old~~). Their marks, like emphasis marks, stand around text: an
+// element with no text leaves none.
 #include <utf8proc.h>
 
 #include <algorithm>
@@ -88,28 +88,41 @@ bool IsOnePiece(std::string_view text) {
 
 OpenMark Converter::WriteOpeningMark(std::string_view mark, TextMarks kind) {
   state_.CurrentLine += mark;
-  return {mark, state_.CurrentLine.size(), output_lines_.size(), kind};
+  return {mark, state_.CurrentLine.size(), text_.line_dropped, output_lines_.size(), kind};
 }
 
-std::optional<std::string_view> Converter::TextAfterMark(const OpenMark& open) const {
+// Lines that went out before the mark by wrapping took their bytes off the front;
+// any other line written since took the mark with it.
+std::optional<std::size_t> Converter::MarkEnd(const OpenMark& open) const {
   const std::string& line = state_.CurrentLine;
-  if (open.mark.empty() || open.lines != output_lines_.size() || line.size() < open.end ||
-      line.compare(open.end - open.mark.size(), open.mark.size(), open.mark) != 0) {
+  const std::size_t dropped = text_.line_dropped - open.dropped;
+  if (open.mark.empty() || (open.lines != output_lines_.size() && dropped == 0) ||
+      dropped > open.end - open.mark.size()) {
     return std::nullopt;
   }
-  return std::string_view(line).substr(open.end);
+  const std::size_t end = open.end - dropped;
+  if (end > line.size() || line.compare(end - open.mark.size(), open.mark.size(), open.mark) != 0) {
+    return std::nullopt;
+  }
+  return end;
 }
 
 void Converter::CloseMark(const OpenMark& open, std::string_view close) {
   if (open.mark.empty()) return;
   std::string& line = state_.CurrentLine;
-  const std::optional<std::string_view> text = TextAfterMark(open);
-  if (text && TrimEnd(*text).empty()) {
+  const std::optional<std::size_t> end = MarkEnd(open);
+  if (end && line.find_first_not_of(' ', *end) == std::string::npos) {
     // The blanks stay: they separate what came before from what follows.
-    line.erase(open.end - open.mark.size(), open.mark.size());
+    line.erase(*end - open.mark.size(), open.mark.size());
     return;
   }
   line.insert(line.find_last_not_of(' ') + 1, close);
+}
+
+// Whether the text so far ends with a blank or the line is empty.
+bool Converter::StandsApart() {
+  const std::string& text = TextSoFar();
+  return text.empty() || text.back() == ' ';
 }
 
 bool Converter::InScript() const {
@@ -123,7 +136,13 @@ void Converter::SetApartRule(TextMarks kind, bool closing) {
   if (!closing) {
     const auto quotations =
         static_cast<std::size_t>(std::ranges::count(marks, TextMarks::kQuotation, &OpenMark::kind));
-    marks.push_back(WriteOpeningMark(OpeningMarkOf(kind, quotations), kind));
+    const bool script = kind == TextMarks::kSuperscript || kind == TextMarks::kSubscript;
+    if (script && StandsApart()) {
+      OpenMark& left_out = marks.emplace_back();  // nothing before it to run into
+      left_out.kind = kind;
+    } else {
+      marks.push_back(WriteOpeningMark(OpeningMarkOf(kind, quotations), kind));
+    }
     return;
   }
   // The innermost open element of the kind; an end tag without one does nothing.
@@ -139,16 +158,15 @@ void Converter::SetApartRule(TextMarks kind, bool closing) {
 // A superscript or subscript of one piece needs no parentheses, and a note's
 // bracketed number ([35]) no mark at all.
 void Converter::CloseScript(const OpenMark& open) {
-  const std::optional<std::string_view> after = TextAfterMark(open);
-  if (after) {
-    const std::string_view text = TrimEnd(*after);
-    const std::size_t mark_at = open.end - open.mark.size();
+  if (const std::optional<std::size_t> end = MarkEnd(open)) {
+    std::string& line = state_.CurrentLine;
+    const std::string_view text = TrimEnd(std::string_view(line).substr(*end));
     if (text.starts_with('[')) {
-      state_.CurrentLine.erase(mark_at, open.mark.size());
+      line.erase(*end - open.mark.size(), open.mark.size());
       return;
     }
     if (IsOnePiece(text)) {
-      state_.CurrentLine.erase(open.end - 1, 1);  // the parenthesis
+      line.erase(*end - 1, 1);  // the parenthesis
       return;
     }
   }

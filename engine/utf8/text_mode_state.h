@@ -18,9 +18,10 @@ namespace plaindoc {
 // A mark that an element's start tag wrote into the current line, which its end
 // tag closes: and, when nothing but blanks came after it, takes out again.
 struct OpenMark {
-  std::string_view mark;  // empty when it was left out
-  std::size_t end = 0;    // the current line's size just after it
-  std::size_t lines = 0;  // the lines written by then
+  std::string_view mark;    // empty when it was left out
+  std::size_t end = 0;      // the current line's size just after it
+  std::size_t dropped = 0;  // the bytes wrapping had taken off the line's front by then
+  std::size_t lines = 0;    // the lines written by then
   TextMarks kind = TextMarks::kNone;
 };
 
@@ -39,11 +40,14 @@ struct TextModeState {
   // The lines written when the open heading or title began: while it is one line,
   // that line starts with its mark.
   std::size_t heading_lines = 0;
+  // The bytes that wrapping has taken off the front of CurrentLine, so that a mark
+  // in it is found again after a line of text has gone out before it.
+  std::size_t line_dropped = 0;
 
   // Storage, kept from file to file: the decoded text, the scratch for a line's
-  // margin and for a cut preformatted line, and a table's lines and the storage of its layout, kept
-  // from table to table with the items the tables have used since their storage was last measured
-  // and the items it held then.
+  // margin and for a cut preformatted line, and a table's lines and the storage
+  // of its layout, kept from table to table with the items the tables have used
+  // since their storage was last measured and the items it held then.
   DecodingBuffers decoding;
   std::string lead;
   std::string cut_line;
@@ -58,6 +62,7 @@ struct TextModeState {
     link_label_end = -1;
     emphasis.clear();
     set_apart.clear();
+    line_dropped = 0;
   }
 };
 
