@@ -1,8 +1,8 @@
 // Fuzzing of the UTF-8 mode's block layout. The input's bytes pick a document of
 // paragraphs, lists, definitions, quotes, pre and tables, and of inline elements
-// set apart by marks, nested and left open at will, with words of capital letters; the first byte picks the line length. Every
-// line must stay within the length, and every letter of the words must come out:
-// in order when the document holds no table (whose cells stand side by side).
+// set apart by marks, nested and left open at will, with words of capital letters; the first byte
+// picks the line length. Every line must stay within the length, and every letter of the words must
+// come out: in order when the document holds no table (whose cells stand side by side).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>

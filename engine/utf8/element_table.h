@@ -7,27 +7,11 @@
 
 namespace plaindoc {
 
-// What the UTF-8 mode does with an element that the tag rules do not know, on its
-// opening and closing tags alike. It is tried first, on the whole element name.
-enum class ElementAction {
-  kEndLine,      // a block: write the pending text unless it is blank
-  kSkipContent,  // code, not text: the content is dropped up to the end tag
-  kLayout,       // a rule of the block layout
-  kSetApart,     // inline text set apart from the text around by marks of its own
-};
-
-// The marks that set an inline element's text apart.
-enum class TextMarks : std::uint8_t {
-  kNone,
-  kSuperscript,  // sup: ^32, ^(n+1)
-  kSubscript,    // sub: _2, _(i+1)
-  kQuotation,    // q: in quotation marks, nested ones in single marks
-  kDeleted,      // del, s, strike: ~~struck~~
-};
-
-// What an element is to the UTF-8 mode's block layout.
+// What an element is to the UTF-8 mode's block layout, on its opening and closing
+// tags alike. Its rule is tried first, on the whole element name.
 enum class LayoutRole : std::uint8_t {
-  kNone,
+  kLineBlock,       // a block that ends the line: the pending text, unless blank
+  kHidden,          // code, not text: the content is dropped up to the end tag
   kParagraph,       // p: a block of its own
   kBlock,           // another block set apart by blank lines
   kLineBreak,       // br
@@ -45,12 +29,21 @@ enum class LayoutRole : std::uint8_t {
   kRow,       // tr
   kCell,      // td, th
   kCaption,
+  kSetApart,  // inline text set apart from the text around by marks of its own
+};
+
+// The marks that set an inline element's text apart.
+enum class TextMarks : std::uint8_t {
+  kNone,
+  kSuperscript,  // sup: ^32, ^(n+1)
+  kSubscript,    // sub: _2, _(i+1)
+  kQuotation,    // q: in quotation marks, nested ones in single marks
+  kDeleted,      // del, s, strike: ~~struck~~
 };
 
 struct ElementRule {
   std::string_view name;
-  ElementAction action;
-  LayoutRole role = LayoutRole::kNone;
+  LayoutRole role;
   TextMarks marks = TextMarks::kNone;
 };
 
@@ -60,60 +53,60 @@ struct ElementRule {
 // one lookup.
 // clang-format off
 inline constexpr std::array<ElementRule, 54> kElementRules = {{
-    {"address",    ElementAction::kEndLine},
-    {"article",    ElementAction::kEndLine},
-    {"aside",      ElementAction::kEndLine},
-    {"blockquote", ElementAction::kLayout, LayoutRole::kQuote},
-    {"br",         ElementAction::kLayout, LayoutRole::kLineBreak},
-    {"caption",    ElementAction::kLayout, LayoutRole::kCaption},
-    {"dd",         ElementAction::kLayout, LayoutRole::kDefinition},
-    {"del",        ElementAction::kSetApart, LayoutRole::kNone, TextMarks::kDeleted},
-    {"details",    ElementAction::kEndLine},
-    {"dialog",     ElementAction::kEndLine},
-    {"dir",        ElementAction::kLayout, LayoutRole::kList},
-    {"div",        ElementAction::kEndLine},
-    {"dl",         ElementAction::kLayout, LayoutRole::kDefinitionList},
-    {"dt",         ElementAction::kLayout, LayoutRole::kTerm},
-    {"fieldset",   ElementAction::kEndLine},
-    {"figcaption", ElementAction::kEndLine},
-    {"figure",     ElementAction::kLayout, LayoutRole::kBlock},
-    {"footer",     ElementAction::kEndLine},
-    {"form",       ElementAction::kEndLine},
-    {"h1",         ElementAction::kLayout, LayoutRole::kHeading},
-    {"h2",         ElementAction::kLayout, LayoutRole::kHeading},
-    {"h3",         ElementAction::kLayout, LayoutRole::kHeading},
-    {"h4",         ElementAction::kLayout, LayoutRole::kHeading},
-    {"h5",         ElementAction::kLayout, LayoutRole::kHeading},
-    {"h6",         ElementAction::kLayout, LayoutRole::kHeading},
-    {"header",     ElementAction::kEndLine},
-    {"hgroup",     ElementAction::kEndLine},
-    {"hr",         ElementAction::kLayout, LayoutRole::kRule},
-    {"legend",     ElementAction::kEndLine},
-    {"li",         ElementAction::kLayout, LayoutRole::kListItem},
-    {"main",       ElementAction::kEndLine},
-    {"menu",       ElementAction::kLayout, LayoutRole::kList},
-    {"nav",        ElementAction::kEndLine},
-    {"ol",         ElementAction::kLayout, LayoutRole::kList},
-    {"p",          ElementAction::kLayout, LayoutRole::kParagraph},
-    {"pre",        ElementAction::kLayout, LayoutRole::kPre},
-    {"q",          ElementAction::kSetApart, LayoutRole::kNone, TextMarks::kQuotation},
-    {"s",          ElementAction::kSetApart, LayoutRole::kNone, TextMarks::kDeleted},
-    {"script",     ElementAction::kSkipContent},
-    {"section",    ElementAction::kEndLine},
-    {"strike",     ElementAction::kSetApart, LayoutRole::kNone, TextMarks::kDeleted},
-    {"style",      ElementAction::kSkipContent},
-    {"sub",        ElementAction::kSetApart, LayoutRole::kNone, TextMarks::kSubscript},
-    {"summary",    ElementAction::kEndLine},
-    {"sup",        ElementAction::kSetApart, LayoutRole::kNone, TextMarks::kSuperscript},
-    {"table",      ElementAction::kLayout, LayoutRole::kTable},
-    {"tbody",      ElementAction::kLayout, LayoutRole::kRowGroup},
-    {"td",         ElementAction::kLayout, LayoutRole::kCell},
-    {"template",   ElementAction::kSkipContent},
-    {"tfoot",      ElementAction::kLayout, LayoutRole::kRowGroup},
-    {"th",         ElementAction::kLayout, LayoutRole::kCell},
-    {"thead",      ElementAction::kLayout, LayoutRole::kRowGroup},
-    {"tr",         ElementAction::kLayout, LayoutRole::kRow},
-    {"ul",         ElementAction::kLayout, LayoutRole::kList},
+    {"address",    LayoutRole::kLineBlock},
+    {"article",    LayoutRole::kLineBlock},
+    {"aside",      LayoutRole::kLineBlock},
+    {"blockquote", LayoutRole::kQuote},
+    {"br",         LayoutRole::kLineBreak},
+    {"caption",    LayoutRole::kCaption},
+    {"dd",         LayoutRole::kDefinition},
+    {"del",        LayoutRole::kSetApart, TextMarks::kDeleted},
+    {"details",    LayoutRole::kLineBlock},
+    {"dialog",     LayoutRole::kLineBlock},
+    {"dir",        LayoutRole::kList},
+    {"div",        LayoutRole::kLineBlock},
+    {"dl",         LayoutRole::kDefinitionList},
+    {"dt",         LayoutRole::kTerm},
+    {"fieldset",   LayoutRole::kLineBlock},
+    {"figcaption", LayoutRole::kLineBlock},
+    {"figure",     LayoutRole::kBlock},
+    {"footer",     LayoutRole::kLineBlock},
+    {"form",       LayoutRole::kLineBlock},
+    {"h1",         LayoutRole::kHeading},
+    {"h2",         LayoutRole::kHeading},
+    {"h3",         LayoutRole::kHeading},
+    {"h4",         LayoutRole::kHeading},
+    {"h5",         LayoutRole::kHeading},
+    {"h6",         LayoutRole::kHeading},
+    {"header",     LayoutRole::kLineBlock},
+    {"hgroup",     LayoutRole::kLineBlock},
+    {"hr",         LayoutRole::kRule},
+    {"legend",     LayoutRole::kLineBlock},
+    {"li",         LayoutRole::kListItem},
+    {"main",       LayoutRole::kLineBlock},
+    {"menu",       LayoutRole::kList},
+    {"nav",        LayoutRole::kLineBlock},
+    {"ol",         LayoutRole::kList},
+    {"p",          LayoutRole::kParagraph},
+    {"pre",        LayoutRole::kPre},
+    {"q",          LayoutRole::kSetApart, TextMarks::kQuotation},
+    {"s",          LayoutRole::kSetApart, TextMarks::kDeleted},
+    {"script",     LayoutRole::kHidden},
+    {"section",    LayoutRole::kLineBlock},
+    {"strike",     LayoutRole::kSetApart, TextMarks::kDeleted},
+    {"style",      LayoutRole::kHidden},
+    {"sub",        LayoutRole::kSetApart, TextMarks::kSubscript},
+    {"summary",    LayoutRole::kLineBlock},
+    {"sup",        LayoutRole::kSetApart, TextMarks::kSuperscript},
+    {"table",      LayoutRole::kTable},
+    {"tbody",      LayoutRole::kRowGroup},
+    {"td",         LayoutRole::kCell},
+    {"template",   LayoutRole::kHidden},
+    {"tfoot",      LayoutRole::kRowGroup},
+    {"th",         LayoutRole::kCell},
+    {"thead",      LayoutRole::kRowGroup},
+    {"tr",         LayoutRole::kRow},
+    {"ul",         LayoutRole::kList},
 }};
 // clang-format on
 
