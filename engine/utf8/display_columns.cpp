@@ -138,8 +138,9 @@ bool StartsWithClosingPunctuation(std::string_view text) {
   return {text.size(), width, true};
 }
 
-// FitColumns without regard to punctuation.
-ColumnFit FitWithin(std::string_view text, std::size_t limit) {
+// FitColumns without regard to punctuation. Inline in FitColumns, which every
+// line passes.
+[[gnu::always_inline]] inline ColumnFit FitWithin(std::string_view text, std::size_t limit) {
   // ASCII takes a column a byte and each byte is a cluster of its own (the text
   // never holds CR LF), so looking one byte past the limit tells where to cut.
   const std::size_t probe = text.size() > limit ? limit + 1 : text.size();
@@ -160,6 +161,7 @@ constexpr int kMostMovedBack = 4;
 // with the character before it: the line gets shorter by that character. When
 // the line holds nothing else, the cut stays where it was.
 [[gnu::noinline]] ColumnFit KeepClosingPunctuation(std::string_view text, const ColumnFit& fit) {
+  if (!StartsWithClosingPunctuation(text.substr(fit.bytes))) return fit;
   int moves = 0;
   for (std::size_t limit = fit.columns; limit-- > 1 && moves++ < kMostMovedBack;) {
     const ColumnFit shorter = FitWithin(text, limit);
@@ -174,9 +176,9 @@ constexpr int kMostMovedBack = 4;
 
 ColumnFit FitColumns(std::string_view text, std::size_t limit) {
   const ColumnFit fit = FitWithin(text, limit);
-  return fit.whole || !StartsWithClosingPunctuation(text.substr(fit.bytes))
-             ? fit
-             : KeepClosingPunctuation(text, fit);
+  // Only a cut before a character beyond ASCII may need moving.
+  if (fit.whole || static_cast<unsigned char>(text[fit.bytes]) < 0x80) return fit;
+  return KeepClosingPunctuation(text, fit);
 }
 
 std::size_t DisplayColumns(std::string_view text) {
