@@ -28,13 +28,11 @@ void Converter::AppendEmphasis(std::string_view mark, std::string_view TagText, 
   if (!TagText.starts_with('/')) {
     const auto name_end = std::ranges::find_if(TagText, EndsElementName);
     const std::string_view name(TagText.begin(), name_end);
-    const bool kept =
-        !state_.InPre && !InScript() && !WordBefore() && !WordAfterEndTag(name, TagEnd + 1);
-    text_.emphasis.push_back(kept ? WriteOpeningMark(mark) : OpenMark{});
-  } else if (!text_.emphasis.empty()) {
-    const OpenMark open = text_.emphasis.back();
-    text_.emphasis.pop_back();
-    CloseMark(open, mark);
+    const bool kept = !state_.InPre && !InScript() && !text_.emphasis.Full() && !WordBefore() &&
+                      !WordAfterEndTag(name, TagEnd + 1);
+    text_.emphasis.Push(kept ? WriteOpeningMark(mark) : OpenMark{});
+  } else if (const std::optional<OpenMark> open = text_.emphasis.Pop(TextMarks::kNone)) {
+    CloseMark(*open, mark);
   } else if (!state_.InPre && !(WordBefore() && WordAt(TagEnd + 1))) {
     state_.CurrentLine += mark;  // an end tag without its start tag
   }

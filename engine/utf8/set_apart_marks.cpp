@@ -1,8 +1,8 @@
 // The UTF-8 mode's marks around inline text that a browser sets apart by its
 // look: a superscript or subscript after a caret or an underscore (2^32, H_2O,
 // x^(n+1)) unless a blank already sets it apart, a quotation in quotation marks,
-// deleted text between tildes (~~old~~). Their marks, like emphasis marks, stand around text: an
-// element with no text leaves none.
+// deleted text between tildes (~~old~~). Their marks, like emphasis marks, stand
+// around text: an element with no text leaves none.
 #include <utf8proc.h>
 
 #include <algorithm>
@@ -13,8 +13,8 @@ namespace plaindoc {
 
 namespace {
 
-// A superscript's or subscript's mark, with the parenthesis that its end tag
-// closes unless its text is one piece.
+// The mark a start tag writes. A superscript's or subscript's comes with the
+// parenthesis that its end tag closes, or takes out when its text is one piece.
 std::string_view OpeningMarkOf(TextMarks kind, std::size_t quotations_open) {
   switch (kind) {
     case TextMarks::kSuperscript:
@@ -126,33 +126,29 @@ bool Converter::StandsApart() {
 }
 
 bool Converter::InScript() const {
-  return std::ranges::any_of(text_.set_apart, [](const OpenMark& open) {
-    return open.kind == TextMarks::kSuperscript || open.kind == TextMarks::kSubscript;
-  });
+  return text_.set_apart.Count(TextMarks::kSuperscript) +
+             text_.set_apart.Count(TextMarks::kSubscript) >
+         0;
 }
 
 void Converter::SetApartRule(TextMarks kind, bool closing) {
-  std::vector<OpenMark>& marks = text_.set_apart;
+  OpenMarks& marks = text_.set_apart;
+  const bool script = kind == TextMarks::kSuperscript || kind == TextMarks::kSubscript;
   if (!closing) {
-    const auto quotations =
-        static_cast<std::size_t>(std::ranges::count(marks, TextMarks::kQuotation, &OpenMark::kind));
-    const bool script = kind == TextMarks::kSuperscript || kind == TextMarks::kSubscript;
-    if (script && StandsApart()) {
-      OpenMark& left_out = marks.emplace_back();  // nothing before it to run into
-      left_out.kind = kind;
-    } else {
-      marks.push_back(WriteOpeningMark(OpeningMarkOf(kind, quotations), kind));
-    }
+    OpenMark left_out;  // nothing before it to run into, or nested past counting
+    left_out.kind = kind;
+    const bool apart = script && StandsApart();
+    marks.Push(
+        apart || marks.Full()
+            ? left_out
+            : WriteOpeningMark(OpeningMarkOf(kind, marks.Count(TextMarks::kQuotation)), kind));
     return;
   }
-  // The innermost open element of the kind; an end tag without one does nothing.
-  const auto open = std::find_if(marks.rbegin(), marks.rend(),
-                                 [kind](const OpenMark& mark) { return mark.kind == kind; });
-  if (open == marks.rend()) return;
-  const OpenMark mark = *open;
-  marks.erase(std::next(open).base());
-  if (kind == TextMarks::kSuperscript || kind == TextMarks::kSubscript) return CloseScript(mark);
-  CloseMark(mark, ClosingMarkOf(mark));
+  // An end tag without its element does nothing.
+  const std::optional<OpenMark> open = marks.Pop(kind);
+  if (!open) return;
+  if (script) return CloseScript(*open);
+  CloseMark(*open, ClosingMarkOf(*open));
 }
 
 // A superscript or subscript of one piece needs no parentheses, and a note's

@@ -80,8 +80,10 @@ static_assert(std::ranges::all_of(kTextElements, [](const TextElement& element) 
 
 // The names that fit in a word, in a small hash table by PackBytes of the name, so
 // that most tags are looked up with one multiplication. The multiplier is chosen
-// when compiling, so that no two names share a slot.
-inline constexpr int kSlotBits = 8;
+// when compiling, so that no two names share a slot. With eight slots or more a
+// name, one is found within a few dozen tries, well inside what compilers let a
+// constant expression compute.
+inline constexpr int kSlotBits = 9;
 
 struct NameSlot {
   std::uint64_t name = 0;

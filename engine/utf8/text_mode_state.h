@@ -2,8 +2,12 @@
 
 // What the UTF-8 mode carries from step to step of a file, beside the state both
 // modes share (ConversionState), and the storage it keeps from file to file.
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +29,64 @@ struct OpenMark {
   TextMarks kind = TextMarks::kNone;
 };
 
+// The open elements of one kind of marks, innermost last. Nesting deeper than
+// kMostOpen is only counted, its marks left out: pages nest inline elements a
+// few deep, and one of unclosed tags keeps its time and memory in proportion.
+class OpenMarks {
+ public:
+  static constexpr std::size_t kMostOpen = 256;
+
+  // Whether a mark opened now would only be counted. Once one is, none is kept
+  // until the counted ones are closed: they stay the innermost of their kinds.
+  bool Full() const { return marks_.size() >= kMostOpen || counted_ > 0; }
+  void Push(const OpenMark& mark) {
+    ++open_[Index(mark.kind)];
+    if (Full()) {
+      ++beyond_[Index(mark.kind)];
+      ++counted_;
+    } else {
+      marks_.push_back(mark);
+    }
+  }
+  // The innermost open element of `kind`, taken off: a mark left out when it was
+  // only counted; nullopt when none is open.
+  std::optional<OpenMark> Pop(TextMarks kind) {
+    const std::size_t k = Index(kind);
+    if (open_[k] == 0) return std::nullopt;
+    --open_[k];
+    if (beyond_[k] > 0) {
+      --beyond_[k];
+      --counted_;
+      OpenMark left_out;
+      left_out.kind = kind;
+      return left_out;
+    }
+    const auto mark = std::find_if(marks_.rbegin(), marks_.rend(),
+                                   [kind](const OpenMark& open) { return open.kind == kind; });
+    const OpenMark found = *mark;
+    marks_.erase(std::next(mark).base());
+    return found;
+  }
+  // How many elements of `kind` are open.
+  std::size_t Count(TextMarks kind) const { return open_[Index(kind)]; }
+  void Clear() {
+    marks_.clear();
+    open_.fill(0);
+    beyond_.fill(0);
+    counted_ = 0;
+  }
+
+ private:
+  static constexpr std::size_t kKinds = 5;
+  static_assert(static_cast<std::size_t>(TextMarks::kDeleted) < kKinds);
+  static std::size_t Index(TextMarks kind) { return static_cast<std::size_t>(kind); }
+
+  std::vector<OpenMark> marks_;
+  std::array<std::size_t, kKinds> open_{};    // by kind, the counted ones too
+  std::array<std::size_t, kKinds> beyond_{};  // by kind, those only counted
+  std::size_t counted_ = 0;                   // only counted, of every kind
+};
+
 struct TextModeState {
   // The open blocks and the tables being read.
   LayoutState layout;
@@ -35,8 +97,8 @@ struct TextModeState {
   std::int32_t link_label_from = -1;
   // The open emphasis elements and elements set apart by marks, innermost last,
   // with the marks their start tags wrote, so that their end tags do the same.
-  std::vector<OpenMark> emphasis;
-  std::vector<OpenMark> set_apart;
+  OpenMarks emphasis;
+  OpenMarks set_apart;
   // The lines written when the open heading or title began: while it is one line,
   // that line starts with its mark.
   std::size_t heading_lines = 0;
@@ -60,8 +122,8 @@ struct TextModeState {
   void Clear() {
     layout.Clear();
     link_label_end = -1;
-    emphasis.clear();
-    set_apart.clear();
+    emphasis.Clear();
+    set_apart.Clear();
     line_dropped = 0;
   }
 };

@@ -188,6 +188,7 @@ TEST(BlockLayoutTest, HostilePagesKeepEveryWordWithinTheLength) {
       "<pre>" + std::string(409590, 'P'),
       "<table><tr><td>A<td>B<ul><li>C",
       "<ol start=99999999999><li>A<li>B</ol><ol start=-5><li>C",
+      Repeat("<q><sup>X<b>Y <del>", 20000) + "MID" + Repeat("</del></b></sup></q>Z ", 20000),
   };
   for (int length : {32, 79, 250}) {
     for (const std::string& page : kPages) {
