@@ -29,6 +29,14 @@ enum class LayoutRole : std::uint8_t {
   kRow,       // tr
   kCell,      // td, th
   kCaption,
+  // What a browser shows in place of the element's content, or beside it.
+  kImage,     // img: its alt text
+  kSvg,       // svg: its title and desc are not text
+  kSvgText,   // title and desc: a title of the page outside svg, nothing inside
+  kInput,     // input: a control by its type
+  kButton,    // button: its label in brackets
+  kSelect,    // select: its selected option in brackets, never the others
+  kTextArea,  // textarea: its text, read as text, in brackets
   kSetApart,  // inline text set apart from the text around by marks of its own
 };
 
@@ -52,15 +60,18 @@ struct ElementRule {
 // the other elements and give headings their marks. text_elements.h finds both by
 // one lookup.
 // clang-format off
-inline constexpr std::array<ElementRule, 54> kElementRules = {{
+inline constexpr std::array<ElementRule, 63> kElementRules = {{
     {"address",    LayoutRole::kLineBlock},
     {"article",    LayoutRole::kLineBlock},
     {"aside",      LayoutRole::kLineBlock},
     {"blockquote", LayoutRole::kQuote},
     {"br",         LayoutRole::kLineBreak},
+    {"button",     LayoutRole::kButton},
     {"caption",    LayoutRole::kCaption},
+    {"datalist",   LayoutRole::kHidden},
     {"dd",         LayoutRole::kDefinition},
     {"del",        LayoutRole::kSetApart, TextMarks::kDeleted},
+    {"desc",       LayoutRole::kSvgText},
     {"details",    LayoutRole::kLineBlock},
     {"dialog",     LayoutRole::kLineBlock},
     {"dir",        LayoutRole::kList},
@@ -81,6 +92,8 @@ inline constexpr std::array<ElementRule, 54> kElementRules = {{
     {"header",     LayoutRole::kLineBlock},
     {"hgroup",     LayoutRole::kLineBlock},
     {"hr",         LayoutRole::kRule},
+    {"img",        LayoutRole::kImage},
+    {"input",      LayoutRole::kInput},
     {"legend",     LayoutRole::kLineBlock},
     {"li",         LayoutRole::kListItem},
     {"main",       LayoutRole::kLineBlock},
@@ -93,18 +106,22 @@ inline constexpr std::array<ElementRule, 54> kElementRules = {{
     {"s",          LayoutRole::kSetApart, TextMarks::kDeleted},
     {"script",     LayoutRole::kHidden},
     {"section",    LayoutRole::kLineBlock},
+    {"select",     LayoutRole::kSelect},
     {"strike",     LayoutRole::kSetApart, TextMarks::kDeleted},
     {"style",      LayoutRole::kHidden},
     {"sub",        LayoutRole::kSetApart, TextMarks::kSubscript},
     {"summary",    LayoutRole::kLineBlock},
     {"sup",        LayoutRole::kSetApart, TextMarks::kSuperscript},
+    {"svg",        LayoutRole::kSvg},
     {"table",      LayoutRole::kTable},
     {"tbody",      LayoutRole::kRowGroup},
     {"td",         LayoutRole::kCell},
     {"template",   LayoutRole::kHidden},
+    {"textarea",   LayoutRole::kTextArea},
     {"tfoot",      LayoutRole::kRowGroup},
     {"th",         LayoutRole::kCell},
     {"thead",      LayoutRole::kRowGroup},
+    {"title",      LayoutRole::kSvgText},
     {"tr",         LayoutRole::kRow},
     {"ul",         LayoutRole::kList},
 }};

@@ -80,9 +80,9 @@ static_assert(std::ranges::all_of(kTextElements, [](const TextElement& element) 
 
 // The names that fit in a word, in a small hash table by PackBytes of the name, so
 // that most tags are looked up with one multiplication. The multiplier is chosen
-// when compiling, so that no two names share a slot. With eight slots or more a
-// name, one is found within a few dozen tries, well inside what compilers let a
-// constant expression compute.
+// when compiling, so that no two names share a slot.
+// Twice as many slots as names, or near: the search then ends within a few dozen
+// tries, well inside what a compiler evaluates when compiling.
 inline constexpr int kSlotBits = 9;
 
 struct NameSlot {

@@ -67,6 +67,10 @@ class OpenMarks {
     marks_.erase(std::next(mark).base());
     return found;
   }
+  // Whether the innermost open element's mark was written.
+  bool InnermostWritten() const {
+    return counted_ == 0 && !marks_.empty() && !marks_.back().mark.empty();
+  }
   // How many elements of `kind` are open.
   std::size_t Count(TextMarks kind) const { return open_[Index(kind)]; }
   void Clear() {
@@ -87,6 +91,12 @@ class OpenMarks {
   std::size_t counted_ = 0;                   // only counted, of every kind
 };
 
+// No end tag of `name` stands at or after `from`.
+struct EndTagMiss {
+  std::string_view name;
+  std::int32_t from = -1;
+};
+
 struct TextModeState {
   // The open blocks and the tables being read.
   LayoutState layout;
@@ -105,6 +115,19 @@ struct TextModeState {
   // The bytes that wrapping has taken off the front of CurrentLine, so that a mark
   // in it is found again after a line of text has gone out before it.
   std::size_t line_dropped = 0;
+  // Elements shown in place of their content: the svg elements open; where the
+  // page title's text ends, which is read as text up to there; the link whose
+  // label was asked whether it has words besides its icons, and the answer; the
+  // link whose label an icon's title gave.
+  std::int32_t svg_depth = 0;
+  std::int32_t title_text_end = -1;
+  std::int32_t icon_link = -1;
+  bool icon_link_has_words = false;
+  std::int32_t titled_link = -1;
+  // End tags looked for and not found from a position on: none comes later either.
+  std::array<EndTagMiss, 6> end_tag_misses{};
+  // Bytes left to look ahead for the end of hidden elements.
+  std::int64_t hidden_budget = -1;
 
   // Storage, kept from file to file: the decoded text, the scratch for a line's
   // margin and for a cut preformatted line, and a table's lines and the storage
@@ -125,6 +148,11 @@ struct TextModeState {
     emphasis.Clear();
     set_apart.Clear();
     line_dropped = 0;
+    svg_depth = 0;
+    title_text_end = icon_link = titled_link = -1;
+    icon_link_has_words = false;
+    end_tag_misses = {};
+    hidden_budget = -1;
   }
 };
 
