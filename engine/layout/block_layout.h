@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/layout/table_model.h"
+#include "plaindoc/limits.h"
 
 namespace plaindoc {
 
@@ -15,6 +16,10 @@ namespace plaindoc {
 inline constexpr std::size_t kNarrowestText = 20;
 // Tables nested deeper than this are read as the text of their cell.
 inline constexpr std::size_t kDeepestTable = 8;
+// A cell's block is indented by at most half the cell's width, and no cell is
+// wider than the longest line: its lead never needs more columns than this,
+// however deep the lists and quotes around it.
+inline constexpr std::size_t kDeepestCellIndent = kMaxLineLength / 2;
 
 // One open block.
 struct Frame {

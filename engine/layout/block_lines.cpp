@@ -128,7 +128,9 @@ void Converter::AddCellBlock(CellBlock::Kind kind, std::int32_t table) {
   block.kind = kind;
   block.table = table;
   block.indent = static_cast<std::uint32_t>(margin);
-  BuildLead(block.lead, margin);
+  BuildLead(block.lead, std::min(margin, kDeepestCellIndent));
+  // Only its markers are kept: the layout sets the lead in by the block's indent.
+  block.lead.erase(0, block.lead.find_first_not_of(' '));
   text_.layout.text_open = kind == CellBlock::Kind::kText || kind == CellBlock::Kind::kLine;
   text_.layout.open_text_columns = 0;
 }

@@ -469,7 +469,8 @@ void LayOutBlocks(Layout& l, std::size_t depth, const BlockList& blocks, std::si
                   TextLines& lines) {
   width = std::max<std::size_t>(width, 1);
   for (const CellBlock& b : blocks) {
-    // Deep lists and quotes keep at least half the width for their text.
+    // Deep lists and quotes keep at least half the width for their text (and the
+    // lead holds no more than kDeepestCellIndent columns).
     const std::size_t indent = std::min<std::size_t>(b.indent, width / 2);
     const std::size_t room = width - indent;
     std::string_view lead = b.lead;
