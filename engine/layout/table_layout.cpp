@@ -5,9 +5,11 @@
 #include "engine/layout/table_layout.h"
 
 #include <algorithm>
+#include <bit>
 #include <numeric>
 #include <string_view>
 
+#include "engine/scanner/byte_words.h"
 #include "engine/scanner/line_cut.h"
 #include "engine/utf8/display_columns.h"
 
@@ -21,17 +23,12 @@ constexpr std::size_t kMostColumns = 128;
 constexpr std::int32_t kWidestSpan = 1000;
 constexpr std::int32_t kTallestSpan = 65534;
 
-struct Extent {
-  std::size_t min = 0;  // the longest word
-  std::size_t max = 0;  // everything on one line
-};
-
 Extent Widen(Extent e, std::size_t by) {
-  return {e.min + by, e.max + by};
+  return {e.min + by, e.max + by, e.ascii};
 }
 
 Extent Join(Extent a, Extent b) {
-  return {std::max(a.min, b.min), std::max(a.max, b.max)};
+  return {std::max(a.min, b.min), std::max(a.max, b.max), a.ascii && b.ascii};
 }
 
 // Blanks at either end of a text block take no room.
@@ -41,19 +38,44 @@ std::string_view Trimmed(std::string_view text) {
   return text.substr(start, text.find_last_not_of(' ') - start + 1);
 }
 
-Extent MeasureWords(std::string_view text) {
+// The same, in display columns, for text beyond ASCII.
+Extent MeasureWordsInColumns(std::string_view text) {
   Extent e;
-  const bool ascii = AsciiPrefix(text) == text.size();  // a column a byte
   std::size_t from = 0;
   while (from < text.size()) {
     std::size_t space = text.find(' ', from);
     if (space == std::string_view::npos) space = text.size();
-    const std::string_view word = text.substr(from, space - from);
-    e.min = std::max(e.min, ascii ? word.size() : DisplayColumns(word));
+    e.min = std::max(e.min, DisplayColumns(text.substr(from, space - from)));
     from = space + 1;
   }
-  e.max = ascii ? text.size() : DisplayColumns(text);
+  e.max = DisplayColumns(text);
+  e.ascii = false;
   return e;
+}
+
+// The longest word and the whole width of a text whose words are set apart by
+// blanks; for ASCII, a column a byte, eight bytes at a time.
+Extent MeasureWords(std::string_view text) {
+  constexpr std::uint64_t kHigh = 0x8080808080808080;
+  std::size_t longest = 0;
+  std::size_t word = 0;  // where the last word starts
+  std::size_t at = 0;
+  for (; at + kWordBytes <= text.size(); at += kWordBytes) {
+    const std::uint64_t bytes = LoadWord(text.data() + at);
+    if ((bytes & kHigh) != 0) return MeasureWordsInColumns(text);
+    for (std::uint64_t blanks = BytesEqual(bytes, ' '); blanks != 0; blanks &= blanks - 1) {
+      const std::size_t blank = at + static_cast<std::size_t>(std::countr_zero(blanks)) / 8;
+      longest = std::max(longest, blank - word);
+      word = blank + 1;
+    }
+  }
+  for (; at < text.size(); ++at) {
+    if (static_cast<unsigned char>(text[at]) >= 0x80) return MeasureWordsInColumns(text);
+    if (text[at] != ' ') continue;
+    longest = std::max(longest, at - word);
+    word = at + 1;
+  }
+  return {std::max(longest, text.size() - word), text.size()};
 }
 
 // Where a cell stands in the table's grid.
@@ -105,10 +127,14 @@ namespace {
 
 using Level = TableLayout::Level;
 
-// One table's layout: its tables and the storage of each depth of nesting.
+// One table's layout: its tables, the storage of each depth of nesting, and what
+// measuring found: each table's cells are measured once, however deep it lies and
+// however often it is laid out.
 struct Layout {
   const Tables& tables;
   std::vector<std::unique_ptr<Level>>& levels;
+  std::vector<std::size_t>& first_cell;  // per table: its cells' place in cell_extents
+  std::vector<Extent>& cell_extents;     // the cells of each table measured, in grid order
 
   Level& At(std::size_t depth) {
     while (levels.size() <= depth) levels.push_back(std::make_unique<Level>());
@@ -151,17 +177,35 @@ void PlaceCells(const Table& table, Level& level) {
 
 Extent MeasureBlocks(Layout& l, std::size_t depth, const BlockList& blocks);
 
-// Measures every cell of level.grid and plans its columns in level.plan.
-void PlanColumns(Layout& l, std::size_t depth, Level& level) {
+constexpr std::size_t kUnmeasured = static_cast<std::size_t>(-1);
+
+// The extents of the cells of level.grid, table `index`, in level.cell_extents:
+// measured the first time, then taken from what was kept.
+void MeasureCells(Layout& l, std::size_t depth, std::size_t index, Level& level) {
+  std::vector<Extent>& cells = level.cell_extents;
+  const std::size_t first = l.first_cell[index];
+  if (first != kUnmeasured) {
+    const auto kept = l.cell_extents.begin() + static_cast<std::ptrdiff_t>(first);
+    cells.assign(kept, kept + static_cast<std::ptrdiff_t>(level.grid.cells.size()));
+    return;
+  }
+  cells.clear();
+  // Tables inside are measured meanwhile, and keep theirs first.
+  for (const Placed& p : level.grid.cells) cells.push_back(MeasureBlocks(l, depth, p.cell->blocks));
+  l.first_cell[index] = l.cell_extents.size();
+  l.cell_extents.insert(l.cell_extents.end(), cells.begin(), cells.end());
+}
+
+// Measures every cell of level.grid, table `index`, and plans its columns in
+// level.plan.
+void PlanColumns(Layout& l, std::size_t depth, std::size_t index, Level& level) {
   const Grid& grid = level.grid;
   ColumnPlan& plan = level.plan;
   plan.extents.assign(grid.columns, Extent{});
   plan.content = 0;
   plan.whole = {};
-  std::vector<Extent>& cell_extents = level.cell_extents;
-  cell_extents.clear();
-  for (const Placed& p : grid.cells)
-    cell_extents.push_back(MeasureBlocks(l, depth, p.cell->blocks));
+  MeasureCells(l, depth, index, level);
+  const std::vector<Extent>& cell_extents = level.cell_extents;
   if (grid.too_wide) return;  // one cell a line
   // Single columns first, then spans share what they need beyond their columns.
   for (std::size_t i = 0; i < grid.cells.size(); ++i) {
@@ -255,14 +299,18 @@ void ShareWidth(Level& level, std::size_t width) {
 }
 
 // A table's own extent: side by side, or one cell a line when that is narrower.
-Extent MeasureTable(Layout& l, std::size_t depth, const Table& table) {
+Extent MeasureTable(Layout& l, std::size_t depth, std::size_t index) {
+  const Table& table = l.tables[index];
   Level& level = l.At(depth);
   PlaceCells(table, level);
-  PlanColumns(l, depth, level);
+  PlanColumns(l, depth, index, level);
   const bool too_wide = level.grid.too_wide;
   Extent e = too_wide ? Extent{} : level.plan.whole;
   std::size_t single = 0;
-  for (const Extent& c : level.cell_extents) single = std::max(single, c.min);
+  for (const Extent& c : level.cell_extents) {
+    single = std::max(single, c.min);
+    e.ascii = e.ascii && c.ascii;
+  }
   if (too_wide) e.max = single;
   e.min = too_wide ? single : std::min(e.min, single);
   return Join(e, MeasureBlocks(l, depth, table.caption));
@@ -282,7 +330,7 @@ Extent MeasureBlocks(Layout& l, std::size_t depth, const BlockList& blocks) {
         e = MeasureWords(b.text);
         break;
       case CellBlock::Kind::kTable:
-        e = MeasureTable(l, depth + 1, l.tables[static_cast<std::size_t>(b.table)]);
+        e = MeasureTable(l, depth + 1, static_cast<std::size_t>(b.table));
         break;
       case CellBlock::Kind::kRule:
         e = {1, 1};
@@ -319,19 +367,19 @@ std::string_view TrimEnd(std::string_view line) {
 
 void LayOutBlocks(Layout& l, std::size_t depth, const BlockList& blocks, std::size_t width,
                   TextLines& lines);
-void LayOutTable(Layout& l, std::size_t depth, const Table& table, std::size_t width,
+void LayOutTable(Layout& l, std::size_t depth, std::size_t index, std::size_t width,
                  TextLines& lines);
 
 // The lines of one cell, each with its width, appended to level.cell_lines.
 CellSpan LayOutCell(Layout& l, std::size_t depth, Level& level, const TableCell& cell,
-                    std::size_t width) {
+                    const Extent& measured, std::size_t width) {
   TextLines& raw = level.raw;
   raw.clear();
   LayOutBlocks(l, depth, cell.blocks, width, raw);
   const CellSpan span{level.cell_lines.size(), raw.size()};
   for (std::size_t i = 0; i < raw.size(); ++i) {
     const std::string_view line = TrimEnd(raw[i]);
-    std::size_t w = DisplayColumns(line);
+    std::size_t w = measured.ascii ? line.size() : DisplayColumns(line);
     if (cell.header && w < width) {
       level.cell_lines.text().append((width - w) / 2, ' ');
       w += (width - w) / 2;
@@ -391,10 +439,11 @@ void LayOutColumns(Layout& l, std::size_t depth, Level& level, const Table& tabl
   level.line_widths.clear();
   std::vector<std::size_t>& height = level.height;
   height.assign(rows, 0);
-  for (const Placed& p : grid.cells) {
+  for (std::size_t i = 0; i < grid.cells.size(); ++i) {
+    const Placed& p = grid.cells[i];
     const std::size_t last = p.column + p.span - 1;
     const std::size_t w = right_of(last) > left[p.column] ? right_of(last) - left[p.column] : 0;
-    laid.push_back(LayOutCell(l, depth, level, *p.cell, w));
+    laid.push_back(LayOutCell(l, depth, level, *p.cell, level.cell_extents[i], w));
     if (p.rows == 1) height[p.row] = std::max(height[p.row], laid.back().count);
   }
   // A cell over several rows makes its last row taller when the rows hold too little.
@@ -490,7 +539,7 @@ void LayOutBlocks(Layout& l, std::size_t depth, const BlockList& blocks, std::si
       case CellBlock::Kind::kTable: {
         TextLines& inner = l.At(depth + 1).out;
         inner.clear();
-        LayOutTable(l, depth + 1, l.tables[static_cast<std::size_t>(b.table)], room, inner);
+        LayOutTable(l, depth + 1, static_cast<std::size_t>(b.table), room, inner);
         for (std::size_t i = 0; i < inner.size(); ++i) {
           StartLine(lines, indent, i == 0 ? lead : std::string_view{});
           lines.text() += inner[i];
@@ -502,12 +551,13 @@ void LayOutBlocks(Layout& l, std::size_t depth, const BlockList& blocks, std::si
   }
 }
 
-void LayOutTable(Layout& l, std::size_t depth, const Table& table, std::size_t width,
+void LayOutTable(Layout& l, std::size_t depth, std::size_t index, std::size_t width,
                  TextLines& lines) {
+  const Table& table = l.tables[index];
   LayOutBlocks(l, depth, table.caption, width, lines);
   Level& level = l.At(depth);
   PlaceCells(table, level);
-  PlanColumns(l, depth, level);
+  PlanColumns(l, depth, index, level);
   level.widths.clear();
   if (!level.grid.too_wide) ShareWidth(level, width);
   if (level.widths.empty()) {
@@ -524,15 +574,20 @@ TableLayout::~TableLayout() = default;
 
 void TableLayout::Release() {
   levels_.clear();
+  first_cell_ = {};
+  cell_extents_ = {};
 }
 
 void TableLayout::LayOut(const Tables& tables, std::size_t width, TextLines& lines) {
-  Layout l{tables, levels_};
-  LayOutTable(l, 0, tables[0], width, lines);
+  first_cell_.assign(tables.size(), kUnmeasured);
+  cell_extents_.clear();
+  Layout l{tables, levels_, first_cell_, cell_extents_};
+  LayOutTable(l, 0, 0, width, lines);
 }
 
 std::size_t TableLayout::KeptBytes() const {
-  std::size_t bytes = 0;
+  std::size_t bytes =
+      first_cell_.capacity() * sizeof(std::size_t) + cell_extents_.capacity() * sizeof(Extent);
   for (const std::unique_ptr<Level>& level : levels_) {
     const auto of = [](const auto& v) { return v.capacity() * sizeof(v[0]); };
     bytes += sizeof(Level) + of(level->grid.cells) + of(level->covered) + of(level->cell_extents) +

@@ -42,6 +42,13 @@ class TextLines {
   std::vector<std::size_t> ends_;
 };
 
+// The width a cell or a table asks for.
+struct Extent {
+  std::size_t min = 0;  // the longest word
+  std::size_t max = 0;  // everything on one line
+  bool ascii = true;    // every character one column and one byte
+};
+
 // Lays out tables, keeping its working storage from table to table.
 class TableLayout {
  public:
@@ -59,6 +66,9 @@ class TableLayout {
 
  private:
   std::vector<std::unique_ptr<Level>> levels_;
+  // Each table's cells, measured once a layout: their place in cell_extents_.
+  std::vector<std::size_t> first_cell_;
+  std::vector<Extent> cell_extents_;
 };
 
 }  // namespace plaindoc
