@@ -370,29 +370,42 @@ void LayOutBlocks(Layout& l, std::size_t depth, const BlockList& blocks, std::si
 void LayOutTable(Layout& l, std::size_t depth, std::size_t index, std::size_t width,
                  TextLines& lines);
 
-// The lines of one cell, each with its width, appended to level.cell_lines.
+// The lines of one cell, each with its width, appended to level.cell_lines. A
+// header's lines are centred, and so made apart first.
 CellSpan LayOutCell(Layout& l, std::size_t depth, Level& level, const TableCell& cell,
                     const Extent& measured, std::size_t width) {
+  TextLines& lines = level.cell_lines;
+  const std::size_t first = lines.size();
+  const auto columns = [&](std::string_view line) {
+    return measured.ascii ? line.size() : DisplayColumns(line);
+  };
+  if (!cell.header) {
+    LayOutBlocks(l, depth, cell.blocks, width, lines);
+    lines.TrimLineEnds(first);
+    for (std::size_t i = first; i < lines.size(); ++i)
+      level.line_widths.push_back(columns(lines[i]));
+    return {first, lines.size() - first};
+  }
   TextLines& raw = level.raw;
   raw.clear();
   LayOutBlocks(l, depth, cell.blocks, width, raw);
-  const CellSpan span{level.cell_lines.size(), raw.size()};
   for (std::size_t i = 0; i < raw.size(); ++i) {
     const std::string_view line = TrimEnd(raw[i]);
-    std::size_t w = measured.ascii ? line.size() : DisplayColumns(line);
-    if (cell.header && w < width) {
-      level.cell_lines.text().append((width - w) / 2, ' ');
+    std::size_t w = columns(line);
+    if (w < width) {
+      lines.text().append((width - w) / 2, ' ');
       w += (width - w) / 2;
     }
-    level.cell_lines.text() += line;
-    level.cell_lines.EndLine();
+    lines.text() += line;
+    lines.EndLine();
     level.line_widths.push_back(w);
   }
-  return span;
+  return {first, raw.size()};
 }
 
+// `first`: the table's first line in `lines`.
 void LayOutOneCellALine(Layout& l, std::size_t depth, Level& level, std::size_t width,
-                        TextLines& lines) {
+                        std::size_t first, TextLines& lines) {
   std::size_t row = 0;
   TextLines& cell_lines = level.raw;
   for (const Placed& p : level.grid.cells) {
@@ -400,7 +413,7 @@ void LayOutOneCellALine(Layout& l, std::size_t depth, Level& level, std::size_t 
     const std::size_t indent = std::min(kColumnGap * p.column, width / 3);
     LayOutBlocks(l, depth, p.cell->blocks, width - indent, cell_lines);
     if (cell_lines.empty()) continue;
-    if (p.row != row && !lines.empty() && !lines.back().empty()) lines.EndLine();
+    if (p.row != row && lines.size() > first && !lines.back().empty()) lines.EndLine();
     row = p.row;
     for (std::size_t i = 0; i < cell_lines.size(); ++i) {
       const std::string_view line = TrimEnd(cell_lines[i]);
@@ -537,9 +550,14 @@ void LayOutBlocks(Layout& l, std::size_t depth, const BlockList& blocks, std::si
         lines.EndLine();
         break;
       case CellBlock::Kind::kTable: {
+        const auto table = static_cast<std::size_t>(b.table);
+        if (indent == 0) {  // its lines as they are
+          LayOutTable(l, depth + 1, table, room, lines);
+          break;
+        }
         TextLines& inner = l.At(depth + 1).out;
         inner.clear();
-        LayOutTable(l, depth + 1, static_cast<std::size_t>(b.table), room, inner);
+        LayOutTable(l, depth + 1, table, room, inner);
         for (std::size_t i = 0; i < inner.size(); ++i) {
           StartLine(lines, indent, i == 0 ? lead : std::string_view{});
           lines.text() += inner[i];
@@ -554,6 +572,7 @@ void LayOutBlocks(Layout& l, std::size_t depth, const BlockList& blocks, std::si
 void LayOutTable(Layout& l, std::size_t depth, std::size_t index, std::size_t width,
                  TextLines& lines) {
   const Table& table = l.tables[index];
+  const std::size_t first = lines.size();
   LayOutBlocks(l, depth, table.caption, width, lines);
   Level& level = l.At(depth);
   PlaceCells(table, level);
@@ -561,7 +580,7 @@ void LayOutTable(Layout& l, std::size_t depth, std::size_t index, std::size_t wi
   level.widths.clear();
   if (!level.grid.too_wide) ShareWidth(level, width);
   if (level.widths.empty()) {
-    LayOutOneCellALine(l, depth, level, width, lines);
+    LayOutOneCellALine(l, depth, level, width, first, lines);
   } else {
     LayOutColumns(l, depth, level, table, lines);
   }

@@ -2,6 +2,7 @@
 
 // Lays out a table as aligned columns within a width, as a browser's automatic
 // table layout does: each column between its longest word and its longest cell.
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -35,6 +36,22 @@ class TextLines {
   void EndLine() { ends_.push_back(text_.size()); }
   std::size_t KeptBytes() const {
     return text_.capacity() + ends_.capacity() * sizeof(std::size_t);
+  }
+  // Drops the blanks that end each line from `first` on; moves bytes only once a
+  // line had some.
+  void TrimLineEnds(std::size_t first) {
+    std::size_t begin = first == 0 ? 0 : ends_[first - 1];
+    std::size_t write = begin;
+    for (std::size_t i = first; i < ends_.size(); ++i) {
+      std::size_t end = ends_[i];
+      while (end > begin && text_[end - 1] == ' ') --end;
+      if (write != begin)
+        std::copy(text_.begin() + begin, text_.begin() + end, text_.begin() + write);
+      write += end - begin;
+      begin = ends_[i];
+      ends_[i] = write;
+    }
+    text_.resize(write);
   }
 
  private:
