@@ -496,22 +496,28 @@ void LayOutColumns(Layout& l, std::size_t depth, Level& level, const Table& tabl
     if (height[r] == 0) continue;
     if (spaced && any && !(header_row && r == 1)) lines.EndLine();
     any = true;
-    for (std::size_t k = 0; k < height[r]; ++k) {
-      std::size_t columns = 0;
-      for (std::size_t i : active) {
-        const Placed& p = grid.cells[i];
-        const std::size_t n = top[r] - top[p.row] + k;
-        if (n >= laid[i].count) continue;
-        const std::string_view cell_line = level.cell_lines[laid[i].first + n];
-        if (cell_line.empty()) continue;
-        if (columns < left[p.column]) {
-          text.append(left[p.column] - columns, ' ');
-          columns = left[p.column];
+    if (active.size() == 1 && grid.cells[active[0]].rows == 1 &&
+        left[grid.cells[active[0]].column] == 0) {
+      // The row's lines are its one cell's, as they are.
+      lines.AppendLines(level.cell_lines, laid[active[0]].first, laid[active[0]].count);
+    } else {
+      for (std::size_t k = 0; k < height[r]; ++k) {
+        std::size_t columns = 0;
+        for (std::size_t i : active) {
+          const Placed& p = grid.cells[i];
+          const std::size_t n = top[r] - top[p.row] + k;
+          if (n >= laid[i].count) continue;
+          const std::string_view cell_line = level.cell_lines[laid[i].first + n];
+          if (cell_line.empty()) continue;
+          if (columns < left[p.column]) {
+            text.append(left[p.column] - columns, ' ');
+            columns = left[p.column];
+          }
+          text += cell_line;
+          columns += level.line_widths[laid[i].first + n];
         }
-        text += cell_line;
-        columns += level.line_widths[laid[i].first + n];
+        lines.EndLine();
       }
-      lines.EndLine();
     }
     if (header_row && r == 0) {
       const std::size_t start = lines.LineStart();

@@ -37,6 +37,14 @@ class TextLines {
   std::size_t KeptBytes() const {
     return text_.capacity() + ends_.capacity() * sizeof(std::size_t);
   }
+  // Appends `count` lines of `from` from its line `first`, in one copy.
+  void AppendLines(const TextLines& from, std::size_t first, std::size_t count) {
+    if (count == 0) return;
+    const std::size_t begin = first == 0 ? 0 : from.ends_[first - 1];
+    const std::size_t at = text_.size();
+    text_.append(from.text_, begin, from.ends_[first + count - 1] - begin);
+    for (std::size_t i = first; i < first + count; ++i) ends_.push_back(at + from.ends_[i] - begin);
+  }
   // Drops the blanks that end each line from `first` on; moves bytes only once a
   // line had some.
   void TrimLineEnds(std::size_t first) {
