@@ -68,7 +68,7 @@ struct LayoutState {
   bool last_blank = true;             // the last line written is blank (or none yet)
   bool separator_last = true;         // ... and it is a blank line between blocks
   bool text_open = false;             // the last block of the current cell takes more text
-  std::size_t open_text_columns = 0;  // ... and the display columns its text has so far
+  std::size_t open_text_columns = 0;  // ... and, in a pre, the display columns its text has so far
   std::int32_t pre_start = -1;        // where the pre's content begins: a line end there is markup
   std::int64_t count_budget = -1;     // bytes left to look ahead for reversed lists' items
 

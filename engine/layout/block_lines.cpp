@@ -143,9 +143,9 @@ void Converter::AddCellText(std::string_view text, CellBlock::Kind kind) {
     AddCellBlock(kind);
   }
   CellBlocks().back().text += text;
-  // Kept as the text grows, so that a tab in a long preformatted line is placed
-  // without measuring the whole line again.
-  text_.layout.open_text_columns += DisplayColumns(text);
+  // Kept as a preformatted line grows, so that a tab in it is placed without
+  // measuring the whole line again; only such a line asks for it.
+  if (kind == CellBlock::Kind::kLine) text_.layout.open_text_columns += DisplayColumns(text);
 }
 
 // The text written last: CurrentLine, or when that is empty inside a table, the
