@@ -38,6 +38,17 @@ std::string_view Trimmed(std::string_view text) {
   return text.substr(start, text.find_last_not_of(' ') - start + 1);
 }
 
+// Whether a text holds nothing but blanks and no-break spaces: a cell of such
+// text (a spacer) has nothing to read, and takes no room.
+bool IsBlank(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == ' ') continue;
+    if (text[i] != '\xC2' || i + 1 == text.size() || text[i + 1] != '\xA0') return false;
+    ++i;
+  }
+  return true;
+}
+
 // The same, in display columns, for text beyond ASCII.
 Extent MeasureWordsInColumns(std::string_view text) {
   Extent e;
@@ -121,6 +132,8 @@ struct TableLayout::Level {
   std::vector<std::size_t> line_widths;  // ... and their widths
   TextLines raw;                         // one cell's lines, being laid out
   TextLines out;                         // the table's lines, when it is inside a cell
+  std::vector<std::size_t> namers;       // records: per column, the header's cell in grid
+  std::string field_name;                // records: a field's name
 };
 
 namespace {
@@ -136,9 +149,15 @@ struct Layout {
   std::vector<std::size_t>& first_cell;  // per table: its cells' place in cell_extents
   std::vector<Extent>& cell_extents;     // the cells of each table measured, in grid order
 
+  std::vector<std::unique_ptr<Level>>& row_levels;  // a row of records laid out side by side
+
   Level& At(std::size_t depth) {
     while (levels.size() <= depth) levels.push_back(std::make_unique<Level>());
     return *levels[depth];
+  }
+  Level& RowAt(std::size_t depth) {
+    while (row_levels.size() <= depth) row_levels.push_back(std::make_unique<Level>());
+    return *row_levels[depth];
   }
 };
 
@@ -196,17 +215,15 @@ void MeasureCells(Layout& l, std::size_t depth, std::size_t index, Level& level)
   l.cell_extents.insert(l.cell_extents.end(), cells.begin(), cells.end());
 }
 
-// Measures every cell of level.grid, table `index`, and plans its columns in
-// level.plan.
-void PlanColumns(Layout& l, std::size_t depth, std::size_t index, Level& level) {
+// The columns of level.grid in level.plan, from the extents of its cells.
+void PlanFromCells(Level& level) {
   const Grid& grid = level.grid;
   ColumnPlan& plan = level.plan;
   plan.extents.assign(grid.columns, Extent{});
   plan.content = 0;
   plan.whole = {};
-  MeasureCells(l, depth, index, level);
   const std::vector<Extent>& cell_extents = level.cell_extents;
-  if (grid.too_wide) return;  // one cell a line
+  if (grid.too_wide) return;  // read as records
   // Single columns first, then spans share what they need beyond their columns.
   for (std::size_t i = 0; i < grid.cells.size(); ++i) {
     const Placed& p = grid.cells[i];
@@ -237,6 +254,13 @@ void PlanColumns(Layout& l, std::size_t depth, std::size_t index, Level& level) 
     ++plan.content;
   }
   if (plan.content > 1) plan.whole = Widen(plan.whole, kColumnGap * (plan.content - 1));
+}
+
+// Measures every cell of level.grid, table `index`, and plans its columns in
+// level.plan.
+void PlanColumns(Layout& l, std::size_t depth, std::size_t index, Level& level) {
+  MeasureCells(l, depth, index, level);
+  PlanFromCells(level);
 }
 
 // The width of each column within `width` in level.widths; empty when they cannot
@@ -325,6 +349,7 @@ Extent MeasureBlocks(Layout& l, std::size_t depth, const BlockList& blocks) {
     switch (b.kind) {
       case CellBlock::Kind::kText:
         e = MeasureWords(Trimmed(b.text));
+        if (!e.ascii && IsBlank(b.text)) e = {};
         break;
       case CellBlock::Kind::kLine:
         e = MeasureWords(b.text);
@@ -403,28 +428,9 @@ CellSpan LayOutCell(Layout& l, std::size_t depth, Level& level, const TableCell&
   return {first, raw.size()};
 }
 
-// `first`: the table's first line in `lines`.
-void LayOutOneCellALine(Layout& l, std::size_t depth, Level& level, std::size_t width,
-                        std::size_t first, TextLines& lines) {
-  std::size_t row = 0;
-  TextLines& cell_lines = level.raw;
-  for (const Placed& p : level.grid.cells) {
-    cell_lines.clear();
-    const std::size_t indent = std::min(kColumnGap * p.column, width / 3);
-    LayOutBlocks(l, depth, p.cell->blocks, width - indent, cell_lines);
-    if (cell_lines.empty()) continue;
-    if (p.row != row && lines.size() > first && !lines.back().empty()) lines.EndLine();
-    row = p.row;
-    for (std::size_t i = 0; i < cell_lines.size(); ++i) {
-      const std::string_view line = TrimEnd(cell_lines[i]);
-      if (!line.empty()) lines.text().append(indent, ' ');
-      lines.text() += line;
-      lines.EndLine();
-    }
-  }
-}
-
-void LayOutColumns(Layout& l, std::size_t depth, Level& level, const Table& table,
+// `rows` of level.grid side by side in level.widths; `header_row`: the first is
+// ruled off.
+void LayOutColumns(Layout& l, std::size_t depth, Level& level, std::size_t rows, bool header_row,
                    TextLines& lines) {
   const Grid& grid = level.grid;
   const ColumnPlan& plan = level.plan;
@@ -445,7 +451,6 @@ void LayOutColumns(Layout& l, std::size_t depth, Level& level, const Table& tabl
     return edge;
   };
 
-  const std::size_t rows = table.rows.size();
   std::vector<CellSpan>& laid = level.laid;
   laid.clear();
   level.cell_lines.clear();
@@ -471,12 +476,6 @@ void LayOutColumns(Layout& l, std::size_t depth, Level& level, const Table& tabl
   top.assign(rows + 1, 0);
   for (std::size_t r = 0; r < rows; ++r) top[r + 1] = top[r] + height[r];
 
-  // A header row is ruled off when every cell of the first row is a header, and
-  // there are several (a single one is a title).
-  bool header_row = rows > 1 && table.rows[0].cells.size() > 1;
-  if (header_row) {
-    for (const TableCell& cell : table.rows[0].cells) header_row = header_row && cell.header;
-  }
   // Rows of several lines are told apart by a blank line.
   const bool spaced =
       std::any_of(height.begin(), height.end(), [](std::size_t h) { return h > 1; });
@@ -531,6 +530,140 @@ void LayOutColumns(Layout& l, std::size_t depth, Level& level, const Table& tabl
   }
 }
 
+// A header row is ruled off, and names the fields of records, when every cell of
+// the first row is a header and there are several (a single one is a title).
+bool HasHeaderRow(const Table& table) {
+  if (table.rows.size() < 2 || table.rows[0].cells.size() < 2) return false;
+  return std::all_of(table.rows[0].cells.begin(), table.rows[0].cells.end(),
+                     [](const TableCell& cell) { return cell.header; });
+}
+
+// A record's lines are indented this much under a field's name of its own line.
+constexpr std::size_t kFieldIndent = 2;
+
+// The text of a header cell as one line: its blocks of text, a blank between.
+void AppendFieldName(const TableCell& cell, std::string& name) {
+  for (const CellBlock& b : cell.blocks) {
+    if (b.kind != CellBlock::Kind::kText && b.kind != CellBlock::Kind::kLine) continue;
+    const std::string_view text = Trimmed(b.text);
+    if (text.empty()) continue;
+    if (!name.empty()) name += ' ';
+    name += text;
+  }
+}
+
+// The cells of grid row `row`, from grid.cells[from], with any content, side by
+// side in level.widths when their longest words fit `width`; level.grid and its
+// extents set for them.
+bool RowFits(const Level& table, std::size_t from, std::size_t width, Level& level) {
+  level.grid.cells.clear();
+  level.grid.too_wide = false;
+  level.cell_extents.clear();
+  std::size_t least = 0;
+  for (std::size_t i = from; i < table.grid.cells.size(); ++i) {
+    const Placed& p = table.grid.cells[i];
+    if (p.row != table.grid.cells[from].row) break;
+    const Extent& e = table.cell_extents[i];
+    if (e.max == 0) continue;
+    least += e.min + (level.grid.cells.empty() ? 0 : kColumnGap);
+    if (least > width) return false;
+    level.grid.cells.push_back({p.cell, 0, level.grid.cells.size(), 1, 1});
+    level.cell_extents.push_back(e);
+  }
+  level.grid.columns = level.grid.cells.size();
+  PlanFromCells(level);
+  level.widths.clear();
+  ShareWidth(level, width);
+  return !level.widths.empty();
+}
+
+// One field of a record: "name: text" on one line when a name's text is one
+// block that fits beside it, else the name on a line of its own and the cell's
+// lines under it, indented. Without a name, the cell's lines as they are.
+void AppendField(Layout& l, std::size_t depth, Level& level, const Placed& p,
+                 const Extent& measured, std::string& name, std::size_t width, TextLines& lines) {
+  const BlockList& blocks = p.cell->blocks;
+  if (name.empty()) {
+    const std::size_t first = lines.size();
+    LayOutBlocks(l, depth, blocks, width, lines);
+    lines.TrimLineEnds(first);
+    return;
+  }
+  const std::size_t name_columns = DisplayColumns(name) + 1;  // and its colon
+  if (blocks.size() == 1 && blocks[0].kind == CellBlock::Kind::kText && blocks[0].indent == 0 &&
+      name_columns + 1 + measured.max <= width) {
+    lines.text() += name;
+    lines.text() += ": ";
+    lines.text() += Trimmed(blocks[0].text);
+    lines.EndLine();
+    return;
+  }
+  name += ':';
+  AppendCut(name, width, 0, {}, lines);
+  const std::size_t indent = width > 2 * kFieldIndent ? kFieldIndent : 0;
+  TextLines& raw = level.raw;
+  raw.clear();
+  LayOutBlocks(l, depth, blocks, width - indent, raw);
+  raw.TrimLineEnds(0);
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    if (!raw[i].empty()) lines.text().append(indent, ' ');
+    lines.text() += raw[i];
+    lines.EndLine();
+  }
+}
+
+// A table too wide for its columns, read row by row: a row whose longest words fit
+// stands side by side (a bar of links stays one line), any other row is a record,
+// each cell a field of its own named by its column's header. A blank line sets
+// each row apart. With a header row every row is a record: the names tell its
+// fields apart.
+void LayOutRecords(Layout& l, std::size_t depth, std::size_t index, Level& level, std::size_t width,
+                   TextLines& lines) {
+  const Table& table = l.tables[index];
+  const Grid& grid = level.grid;
+  const bool named = HasHeaderRow(table);
+  std::vector<std::size_t>& namers = level.namers;
+  // A table with too many columns has its cells past the last at the last.
+  namers.assign(std::max(grid.columns, kMostColumns) + 1, grid.cells.size());
+  std::size_t i = 0;
+  for (; named && i < grid.cells.size() && grid.cells[i].row == 0; ++i)
+    namers[grid.cells[i].column] = i;
+  std::string& name = level.field_name;
+  bool any = false;
+  while (i < grid.cells.size()) {
+    const std::size_t row = grid.cells[i].row;
+    const std::size_t start = lines.size();
+    if (any) lines.EndLine();
+    Level& side = l.RowAt(depth);
+    if (!named && RowFits(level, i, width, side)) {
+      LayOutColumns(l, depth, side, 1, false, lines);
+    } else {
+      std::size_t last_field = 0;  // the lines of the last field
+      for (std::size_t k = i; k < grid.cells.size() && grid.cells[k].row == row; ++k) {
+        const Placed& p = grid.cells[k];
+        if (level.cell_extents[k].max == 0) continue;
+        name.clear();
+        if (namers[p.column] < grid.cells.size())
+          AppendFieldName(*grid.cells[namers[p.column]].cell, name);
+        const std::size_t field = lines.size();
+        AppendField(l, depth, level, p, level.cell_extents[k], name, width, lines);
+        // Unnamed fields of several lines are blocks of their own, set apart.
+        const std::size_t made = lines.size() - field;
+        if (name.empty() && last_field > 0 && made > 0 && (last_field > 1 || made > 1)) {
+          lines.InsertEmptyLine(field);
+        }
+        if (made > 0) last_field = made;
+      }
+    }
+    if (lines.size() == start + (any ? 1 : 0)) {  // a row of nothing leaves no blank
+      lines.DropLinesFrom(start);
+    } else {
+      any = true;
+    }
+    while (i < grid.cells.size() && grid.cells[i].row == row) ++i;
+  }
+}
+
 // Appends the lines of `blocks` laid out within `width` columns; `depth` as for
 // MeasureBlocks.
 void LayOutBlocks(Layout& l, std::size_t depth, const BlockList& blocks, std::size_t width,
@@ -544,9 +677,12 @@ void LayOutBlocks(Layout& l, std::size_t depth, const BlockList& blocks, std::si
     std::string_view lead = b.lead;
     if (lead.size() > indent) lead.remove_prefix(lead.size() - indent);
     switch (b.kind) {
-      case CellBlock::Kind::kText:
-        AppendCut(Trimmed(b.text), room, indent, lead, lines);
+      case CellBlock::Kind::kText: {
+        const std::string_view text = Trimmed(b.text);
+        if (!text.empty() && text[0] == '\xC2' && IsBlank(text)) break;
+        AppendCut(text, room, indent, lead, lines);
         break;
+      }
       case CellBlock::Kind::kLine:
         AppendCut(b.text, room, indent, lead, lines);
         break;
@@ -578,7 +714,6 @@ void LayOutBlocks(Layout& l, std::size_t depth, const BlockList& blocks, std::si
 void LayOutTable(Layout& l, std::size_t depth, std::size_t index, std::size_t width,
                  TextLines& lines) {
   const Table& table = l.tables[index];
-  const std::size_t first = lines.size();
   LayOutBlocks(l, depth, table.caption, width, lines);
   Level& level = l.At(depth);
   PlaceCells(table, level);
@@ -586,9 +721,9 @@ void LayOutTable(Layout& l, std::size_t depth, std::size_t index, std::size_t wi
   level.widths.clear();
   if (!level.grid.too_wide) ShareWidth(level, width);
   if (level.widths.empty()) {
-    LayOutOneCellALine(l, depth, level, width, first, lines);
+    LayOutRecords(l, depth, index, level, width, lines);
   } else {
-    LayOutColumns(l, depth, level, table, lines);
+    LayOutColumns(l, depth, level, table.rows.size(), HasHeaderRow(table), lines);
   }
 }
 
@@ -599,6 +734,7 @@ TableLayout::~TableLayout() = default;
 
 void TableLayout::Release() {
   levels_.clear();
+  row_levels_.clear();
   first_cell_ = {};
   cell_extents_ = {};
 }
@@ -606,20 +742,23 @@ void TableLayout::Release() {
 void TableLayout::LayOut(const Tables& tables, std::size_t width, TextLines& lines) {
   first_cell_.assign(tables.size(), kUnmeasured);
   cell_extents_.clear();
-  Layout l{tables, levels_, first_cell_, cell_extents_};
+  Layout l{tables, levels_, first_cell_, cell_extents_, row_levels_};
   LayOutTable(l, 0, 0, width, lines);
 }
 
 std::size_t TableLayout::KeptBytes() const {
   std::size_t bytes =
       first_cell_.capacity() * sizeof(std::size_t) + cell_extents_.capacity() * sizeof(Extent);
-  for (const std::unique_ptr<Level>& level : levels_) {
-    const auto of = [](const auto& v) { return v.capacity() * sizeof(v[0]); };
-    bytes += sizeof(Level) + of(level->grid.cells) + of(level->covered) + of(level->cell_extents) +
-             of(level->plan.extents) + of(level->widths) + level->settled.capacity() / 8 +
-             of(level->left) + of(level->height) + of(level->top) + of(level->active) +
-             of(level->laid) + of(level->line_widths) + level->cell_lines.KeptBytes() +
-             level->raw.KeptBytes() + level->out.KeptBytes();
+  const auto of = [](const auto& v) { return v.capacity() * sizeof(v[0]); };
+  for (const auto* levels : {&levels_, &row_levels_}) {
+    for (const std::unique_ptr<Level>& level : *levels) {
+      bytes += sizeof(Level) + of(level->grid.cells) + of(level->covered) +
+               of(level->cell_extents) + of(level->plan.extents) + of(level->widths) +
+               level->settled.capacity() / 8 + of(level->left) + of(level->height) +
+               of(level->top) + of(level->active) + of(level->laid) + of(level->line_widths) +
+               level->cell_lines.KeptBytes() + level->raw.KeptBytes() + level->out.KeptBytes() +
+               of(level->namers) + level->field_name.capacity();
+    }
   }
   return bytes;
 }

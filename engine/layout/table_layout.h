@@ -45,6 +45,15 @@ class TextLines {
     text_.append(from.text_, begin, from.ends_[first + count - 1] - begin);
     for (std::size_t i = first; i < first + count; ++i) ends_.push_back(at + from.ends_[i] - begin);
   }
+  // Inserts an empty line before line `at`.
+  void InsertEmptyLine(std::size_t at) {
+    ends_.insert(ends_.begin() + static_cast<std::ptrdiff_t>(at), at == 0 ? 0 : ends_[at - 1]);
+  }
+  // Drops the lines from `first` on.
+  void DropLinesFrom(std::size_t first) {
+    text_.resize(first == 0 ? 0 : ends_[first - 1]);
+    ends_.resize(first);
+  }
   // Drops the blanks that end each line from `first` on; moves bytes only once a
   // line had some.
   void TrimLineEnds(std::size_t first) {
@@ -91,6 +100,7 @@ class TableLayout {
 
  private:
   std::vector<std::unique_ptr<Level>> levels_;
+  std::vector<std::unique_ptr<Level>> row_levels_;  // rows of records set side by side
   // Each table's cells, measured once a layout: their place in cell_extents_.
   std::vector<std::size_t> first_cell_;
   std::vector<Extent> cell_extents_;
