@@ -1,7 +1,7 @@
 // Tables as aligned columns. Each column is given a width between its longest word
 // and its longest cell, the room left shared out by how much more each would take;
-// when even the longest words cannot stand side by side, each cell gets lines of
-// its own, indented by its column.
+// when even the longest words cannot stand side by side, the table is read row by
+// row as records.
 #include "engine/layout/table_layout.h"
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include <numeric>
 #include <string_view>
 
+#include "engine/layout/trimmed.h"
 #include "engine/scanner/byte_words.h"
 #include "engine/scanner/line_cut.h"
 #include "engine/utf8/display_columns.h"
@@ -29,13 +30,6 @@ Extent Widen(Extent e, std::size_t by) {
 
 Extent Join(Extent a, Extent b) {
   return {std::max(a.min, b.min), std::max(a.max, b.max), a.ascii && b.ascii};
-}
-
-// Blanks at either end of a text block take no room.
-std::string_view Trimmed(std::string_view text) {
-  const std::size_t start = text.find_first_not_of(' ');
-  if (start == std::string_view::npos) return {};
-  return text.substr(start, text.find_last_not_of(' ') - start + 1);
 }
 
 // Whether a text holds nothing but blanks and no-break spaces: a cell of such
