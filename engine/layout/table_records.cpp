@@ -106,13 +106,23 @@ void LayOutRecords(Layout& l, std::size_t depth, std::size_t index, Level& level
                    TextLines& lines) {
   const Table& table = l.tables[index];
   const Grid& grid = level.grid;
-  const bool named = HasHeaderRow(table);
+  bool named = HasHeaderRow(table);
   std::vector<std::size_t>& namers = level.namers;
   // A table with too many columns has its cells past the last at the last.
   namers.assign(std::max(grid.columns, kMostColumns) + 1, grid.cells.size());
   std::size_t i = 0;
   for (; named && i < grid.cells.size() && grid.cells[i].row == 0; ++i)
     namers[grid.cells[i].column] = i;
+  // A header that names no field (its column empty below it) would be lost: the
+  // header row is then read as a row of its own too, before the records.
+  const std::size_t header_cells = i;
+  for (std::size_t k = header_cells; named && k < grid.cells.size(); ++k) {
+    if (level.cell_extents[k].max > 0) namers[grid.cells[k].column] = grid.cells.size();
+  }
+  for (std::size_t k = 0; k < header_cells; ++k) {
+    if (level.cell_extents[k].max > 0 && namers[grid.cells[k].column] == k) i = 0;
+  }
+  for (std::size_t k = 0; k < header_cells; ++k) namers[grid.cells[k].column] = k;
   std::string& name = level.field_name;
   bool any = false;
   while (i < grid.cells.size()) {
@@ -120,7 +130,8 @@ void LayOutRecords(Layout& l, std::size_t depth, std::size_t index, Level& level
     const std::size_t start = lines.size();
     if (any) lines.EndLine();
     Level& side = l.RowAt(depth);
-    if (!named && RowFits(level, i, width, side)) {
+    const bool names = named && row > 0;
+    if (!names && RowFits(level, i, width, side)) {
       LayOutColumns(l, depth, side, 1, false, lines);
     } else {
       std::size_t last_field = 0;  // the lines of the last field
@@ -128,7 +139,7 @@ void LayOutRecords(Layout& l, std::size_t depth, std::size_t index, Level& level
         const Placed& p = grid.cells[k];
         if (level.cell_extents[k].max == 0) continue;
         name.clear();
-        if (namers[p.column] < grid.cells.size())
+        if (names && namers[p.column] < grid.cells.size())
           AppendFieldName(*grid.cells[namers[p.column]].cell, name);
         const std::size_t field = lines.size();
         AppendField(l, depth, level, p, level.cell_extents[k], name, width, lines);

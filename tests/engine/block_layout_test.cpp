@@ -104,6 +104,9 @@ std::vector<LayoutCase> TableCases() {
        "suite's core files, without a window<tr><td>foo<td><td>x</table>",
        {"name: libreoffice-core", "size: 98765432", "note:", "  the office suite's core",
         "  files, without a window", "", "name: foo", "note: x"}},
+      {"a header that names no field is read as a row of its own first",
+       "<table><tr><th>name<th>size<th>note<tr><td>libreoffice-core-nogui<td>98765432</table>",
+       {"name  size  note", "", "name: libreoffice-core-nogui", "size: 98765432"}},
       {"in a table too wide, a bar of short links still stands on one line; a spacer takes no room",
        "<table><tr><td>[ &lt;&lt; ]<td>&nbsp;<td>[ &lt; ]<td>[ Up ]<td>[ &gt; ]<tr><td>aaaaaaaaaa"
        "<td>bbbbbbbbbb<td>cccccccccc<td>dddddddddd<td>e</table>",
