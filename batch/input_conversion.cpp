@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <new>
+
 #include "batch/errors.h"
 #include "batch/messages.h"
 #include "batch/output_path.h"
@@ -9,8 +11,25 @@
 
 namespace plaindoc {
 
+namespace {
+
+// Whether `mask` holds a pattern that takes every file ("*" or "*.*"), which cannot
+// tell a page from the output of an earlier run.
+bool TakesEveryFile(std::string_view mask) {
+  while (true) {
+    const std::size_t end = mask.find(';');
+    const std::string_view pattern = mask.substr(0, end);
+    if (pattern == "*" || pattern == "*.*") return true;
+    if (end == std::string_view::npos) return false;
+    mask.remove_prefix(end + 1);
+  }
+}
+
+}  // namespace
+
 void RefuseWebPage(const std::string& input, const std::string& output, const std::string& mask) {
-  if (!MatchesMask(DecodeFileName(SplitPath(output).name), DecodeFileName(mask))) return;
+  const std::string_view pages = TakesEveryFile(mask) ? kWebPageMask : std::string_view(mask);
+  if (!MatchesMask(DecodeFileName(SplitPath(output).name), DecodeFileName(pages))) return;
   struct stat out {};
   struct stat in {};
   if (::lstat(output.c_str(), &out) != 0 || !S_ISREG(out.st_mode)) return;
@@ -33,6 +52,10 @@ InputOutcome InputConversion::Convert(const Input& input, int stdout_fd) {
     }
   } catch (const PlaindocError& e) {
     return {TerminalText(e.Detailed() + ".")};
+  } catch (const std::bad_alloc&) {
+    // What the failed file took may be what the next one needs.
+    conversion_.ReleaseStorage();
+    return {std::string(kNotEnoughMemory) + "."};
   }
   return {std::nullopt, conversion_.Size()};
 }

@@ -57,6 +57,10 @@ class Converter {
   bool ScanDocument(std::int32_t size);
 
   const OutputLines& Lines() const { return output_lines_; }
+  // Lines from now on go to `sink` as they are made (see OutputLines); nullptr
+  // holds them again. FlushLines hands over those still held.
+  void SetLineSink(LineSink* sink) { output_lines_.SetSink(sink); }
+  void FlushLines() { output_lines_.Flush(); }
   const ConversionState& State() const { return state_; }
   bool CentreLines() const { return centre_lines_; }
 

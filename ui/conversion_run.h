@@ -8,6 +8,7 @@
 #include "batch/file_conversion.h"
 #include "batch/input_file.h"
 #include "engine/engine_host.h"
+#include "ui/run_claims.h"
 #include "ui/run_front_end.h"
 #include "ui/run_outcome.h"
 
@@ -46,14 +47,16 @@ class ConversionRun : private EngineHost {
   void ConvertSelectedFiles(const std::string& dir, const std::vector<std::string>& names);
   void EndOfRun();
   std::int64_t MeasureSelectedFiles(const std::string& dir, const std::vector<std::string>& names);
-  // False when the file was refused for its size.
+  // False when the file was refused: for its size, or for want of memory.
   bool ConvertFile(const std::string& dir, const std::string& name);
+  bool ConvertInto(const std::string& path, const std::string& output, InputFile& input);
 
   // A refused file's message box, with the cursor and the repaint around it.
-  void RefuseTooLarge(const std::string& name);
+  void Refuse(const std::string& name, const std::string& message);
 
   RunFrontEnd& front_end_;
   FileConversion conversion_;
+  RunClaims claims_;
 
   // The first file stays open from its measuring to its conversion, so that a run
   // of one file opens it once.
