@@ -106,7 +106,13 @@ void LayOutRecords(Layout& l, std::size_t depth, std::size_t index, Level& level
                    TextLines& lines) {
   const Table& table = l.tables[index];
   const Grid& grid = level.grid;
-  bool named = HasHeaderRow(table);
+  // Headers name fields when their text says all they hold, one to a column.
+  bool named = HasHeaderRow(table) && !grid.too_wide;
+  for (std::size_t k = 0; named && k < grid.cells.size() && grid.cells[k].row == 0; ++k) {
+    for (const CellBlock& b : grid.cells[k].cell->blocks) {
+      named = named && (b.kind == CellBlock::Kind::kText || b.kind == CellBlock::Kind::kLine);
+    }
+  }
   std::vector<std::size_t>& namers = level.namers;
   // A table with too many columns has its cells past the last at the last.
   namers.assign(std::max(grid.columns, kMostColumns) + 1, grid.cells.size());

@@ -107,6 +107,10 @@ std::vector<LayoutCase> TableCases() {
       {"a header that names no field is read as a row of its own first",
        "<table><tr><th>name<th>size<th>note<tr><td>libreoffice-core-nogui<td>98765432</table>",
        {"name  size  note", "", "name: libreoffice-core-nogui", "size: 98765432"}},
+      {"a header holding more than text names nothing: its row is read as the others",
+       "<table><tr><th><table><tr><td>x<td>y</table><th>size<tr><td>libreoffice-core-nogui"
+       "<td>9876543210</table>",
+       {"x  y  size", "", "libreoffice-core-nogui", "9876543210"}},
       {"in a table too wide, a bar of short links still stands on one line; a spacer takes no room",
        "<table><tr><td>[ &lt;&lt; ]<td>&nbsp;<td>[ &lt; ]<td>[ Up ]<td>[ &gt; ]<tr><td>aaaaaaaaaa"
        "<td>bbbbbbbbbb<td>cccccccccc<td>dddddddddd<td>e</table>",
