@@ -1,6 +1,7 @@
 // The UTF-8 mode's line breaker: lines in display columns of the width its blocks
 // leave, cut between grapheme clusters; a cell's lines go to its table. Only the
-// space is a break point; nothing is trimmed except the one space broken at.
+// space is a break point; nothing is trimmed except the one space broken at. A
+// preformatted line is cut where the width ends instead, and the cut is marked.
 #include "engine/converter.h"
 #include "engine/scanner/line_cut.h"
 #include "engine/utf8/display_columns.h"
@@ -25,6 +26,7 @@ namespace plaindoc {
       return {};
     }
   }
+  if (state_.InPre && !FitColumns(text, width).whole) return CutPreLine(text, width, length);
   const ColumnFit fit = FitText(text, width, length, complete);
   if (fit.whole && !complete) return text;
   const LineCut cut = CutAtFit(text, fit);
@@ -35,6 +37,18 @@ namespace plaindoc {
   const std::size_t pad = centre_lines_ && columns < width ? (width - columns) / 2 : 0;
   EmitLine(pad, cut.line, false, length - width);
   return cut.rest;
+}
+
+// Code keeps every character: its line is cut in the last column but one, which the
+// continuation mark takes, and goes on at the start of the next line.
+[[gnu::noinline]] std::string_view Converter::CutPreLine(std::string_view text, std::size_t width,
+                                                         std::size_t length) {
+  const ColumnFit fit = FitColumns(text, width - DisplayColumns(kContinuationMark));
+  std::string& line = text_.cut_line;
+  line.assign(text.substr(0, fit.bytes));
+  line += kContinuationMark;
+  EmitLine(0, line, false, length - width);
+  return text.substr(fit.bytes);
 }
 
 // Out of line, so that the 8-bit mode's lines do not carry the UTF-8 mode's.
@@ -63,6 +77,7 @@ void Converter::WrapCurrentLineInColumns() {
     if (more.size() == rest.size()) break;  // nothing written: the text waits for more
     rest = more;
   }
+  text_.line_dropped += state_.CurrentLine.size() - rest.size();
   KeepRemainder(rest);
 }
 
