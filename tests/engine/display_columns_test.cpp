@@ -124,8 +124,15 @@ TEST(CharacterClassesTest, FitsAsUtf8procAloneAtEveryLimit) {
   };
   // Every pair of probes, each after a plain letter and after ASCII.
   for (const std::uint32_t a : kProbes) {
-    for (const std::uint32_t b : kProbes)
-      texts.push_back("x" + Utf8(a) + Utf8(b) + "\xD0\x96" + Utf8(a));
+    for (const std::uint32_t b : kProbes) {
+      // Appended, not added to a literal, which gcc 12 misreads as overlapping copies.
+      std::string text = "x";
+      text += Utf8(a);
+      text += Utf8(b);
+      text += "\xD0\x96";
+      text += Utf8(a);
+      texts.push_back(text);
+    }
   }
   for (const std::string& text : texts) {
     for (std::size_t limit = 1; limit <= text.size() + 1; ++limit) {
