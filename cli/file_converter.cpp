@@ -7,7 +7,9 @@
 namespace plaindoc::cli {
 
 FileConverter::FileConverter(const Options& options)
-    : options_(options), host_(options.line_length), conversion_(host_, options.mode) {}
+    : options_(options),
+      host_(options.line_length),
+      conversion_(host_, EngineOptions{.mode = options.mode, .text = options.text}) {}
 
 // Standard input, and every file with --stdout, goes to standard output.
 FileConverter::Outcome FileConverter::Convert(const std::string& file) {

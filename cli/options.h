@@ -14,6 +14,7 @@ struct Options {
   std::string type = "txt";
   bool to_stdout = false;
   TextMode mode = TextMode::kEightBit;
+  TextChoices text;                // the UTF-8 mode's choices: main content, marks, wrapping, links
   unsigned jobs = 0;               // files converted at once; 0: one per processor core
   bool recursive = false;          // a folder stands for the files below it
   std::string mask{kWebPageMask};  // which files below a folder are converted

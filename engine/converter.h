@@ -16,6 +16,7 @@
 #include "engine/output_lines.h"
 #include "engine/table_layout.h"
 #include "engine/tag_table.h"
+#include "engine/target_list.h"
 
 namespace plaindoc {
 
@@ -141,6 +142,11 @@ class Converter {
   std::string_view WriteFittedLine(std::string_view text, const ColumnFit& fit, std::size_t length);
 
   // Tag rule actions.
+  // The marks a heading or title rule writes around its text: none where the UTF-8
+  // mode is asked for bare text.
+  std::string_view Decoration(const TagRule& rule) const {
+    return InTextMode() && !options_.text.marks ? std::string_view() : rule.text;
+  }
   Pos ApplyTagAction(const TagRule& rule, std::string_view TagText, std::string_view RawTagText,
                      Pos TagEnd);
   void Break();
@@ -218,6 +224,9 @@ class Converter {
   }
   // The UTF-8 mode's WriteThisLine.
   std::string_view WriteTextLine(std::string_view text);
+  // Paragraphs are written one line each, unwrapped; preformatted lines stay cut.
+  bool Unwrapped() const { return !options_.text.wrap && !state_.InPre; }
+  std::string_view WriteUnwrappedLine(std::string_view text, bool complete, std::size_t margin);
   // The UTF-8 mode's WriteThisLine outside a table: the next line of `text` in the
   // width left, written with its margin; returns the rest. With more text to come
   // (`complete` false) it writes nothing and returns all of `text` while the text
@@ -259,6 +268,9 @@ class Converter {
   bool LabelRepeatsTarget() const;
   void SetShownTarget(std::string_view target);
   Pos EndLinkLabel(Pos p);
+  // The number of a target listed at the document's end, appended to `line`.
+  void AppendTargetNumber(std::string_view target, std::string& line);
+  void WriteTargetList();
 
   // The UTF-8 mode's emphasis mark of a tag; left out, with its partner, where it
   // would stand inside a word.
@@ -319,6 +331,8 @@ class Converter {
   Pos link_label_end_ = -1;
   std::string link_shown_;
   Pos link_label_from_ = -1;  // where its label begins in the data
+  // The targets listed at the document's end, when links are shown that way.
+  TargetList end_targets_;
 
   // The UTF-8 mode's open emphasis elements, innermost last: whether each one's
   // mark was written, so that its end tag does the same.

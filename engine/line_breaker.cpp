@@ -17,6 +17,7 @@ namespace plaindoc {
                                                                         bool complete) {
   const auto length = static_cast<std::size_t>(host_.LineLength());
   std::size_t width = TextWidthOf(length);
+  if (Unwrapped()) return WriteUnwrappedLine(text, complete, length - width);
   // No character is wider than its bytes: text no longer than the width fits,
   // and needs measuring only to be centred.
   if (text.size() <= width) {
@@ -36,6 +37,17 @@ namespace plaindoc {
   const std::size_t pad = centre_lines_ && columns < width ? (width - columns) / 2 : 0;
   EmitLine(pad, cut.line, false, length - width);
   return cut.rest;
+}
+
+// Unwrapped text waits for its block's end and goes out as one line, centred when
+// it fits the width left.
+std::string_view Converter::WriteUnwrappedLine(std::string_view text, bool complete,
+                                               std::size_t margin) {
+  if (!complete) return text;
+  const std::size_t width = static_cast<std::size_t>(host_.LineLength()) - margin;
+  const std::size_t columns = centre_lines_ ? DisplayColumns(text) : width;
+  EmitLine(columns < width ? (width - columns) / 2 : 0, text, false, margin);
+  return {};
 }
 
 std::string_view Converter::WriteThisLine(std::string_view text) {

@@ -264,14 +264,18 @@ bool Converter::LabelRepeatsTarget() const {
   return SameWhenCompared(label, link_shown_);
 }
 
-// The UTF-8 mode's end of a rendered link: the target in brackets after the label,
-// unless the label repeats it. The end tag is consumed up to its ">", so that no
-// character after it is cut.
+// The UTF-8 mode's end of a rendered link: the target (or its number) in brackets
+// after the label, unless the label repeats it or targets are not shown. The end tag is consumed up
+// to its ">", so that no character after it is cut.
 Pos Converter::EndLinkLabel(Pos p) {
-  std::string& line = state_.CurrentLine;
-  if (!LabelRepeatsTarget()) {
+  if (options_.text.links != LinkTargets::kNone && !LabelRepeatsTarget()) {
+    std::string& line = state_.CurrentLine;
     line += TextSoFar().ends_with(' ') ? "[" : " [";
-    line += link_shown_;
+    if (options_.text.links == LinkTargets::kEnd) {
+      AppendTargetNumber(link_shown_, line);
+    } else {
+      line += link_shown_;
+    }
     line += "] ";
     state_.LastWasSpace = true;
   }

@@ -301,6 +301,7 @@ void Converter::Reset() {
   link_label_end_ = -1;
   emphasis_kept_.clear();
   layout_.Clear();
+  end_targets_.Clear();
 }
 
 std::int32_t Converter::Load(std::string_view data) {
@@ -330,7 +331,10 @@ void Converter::ScanDocument(std::int32_t size) {
   if (size_ == 0 && input_size_ > 0 && input_size_ + 1 >= host_.ProgressThreshold()) {
     host_.ProgressStep(input_size_ + 1);
   }
-  if (InTextMode()) CloseOpenBlocks();
+  if (InTextMode()) {
+    CloseOpenBlocks();
+    WriteTargetList();
+  }
   FlushCurrentLine();
 }
 
@@ -460,7 +464,7 @@ void Converter::WrapCurrentLine() {
     // a call, as the width loop's first test would tell it. A wider line is cut
     // as soon as it passes the width left, as a byte-at-a-time scan cuts it: a
     // tab in a preformatted block is placed by the column it reaches.
-    if (size <= TextWidth()) return;
+    if (size <= TextWidth() || Unwrapped()) return;
     WrapCurrentLineInColumns();
   } else {
     // Fits whatever the line length: no character is wider than its bytes.

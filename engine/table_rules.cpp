@@ -148,11 +148,11 @@ void Converter::CloseCell() {
   while (layout_.frames.back().kind != Kind::kTable) PopFrame();
 }
 
-// Laid out in the width left now; a line is cut only when a character wider than
-// its column (two columns in one) had to stand in it.
+// Laid out in the width left now, or unwrapped at its natural width; a line is cut
+// only when a character wider than its column (two columns in one) had to stand in it.
 void Converter::EmitTable() {
   const auto length = static_cast<std::size_t>(host_.LineLength());
-  const std::size_t width = TextWidthOf(length);
+  const std::size_t width = options_.text.wrap ? TextWidthOf(length) : kUnwrappedWidth;
   table_lines_.clear();
   table_layout_.LayOut(layout_.tables, width, table_lines_);
   KeepTables();
@@ -160,7 +160,7 @@ void Converter::EmitTable() {
     std::string_view line = table_lines_[i];
     do {
       const LineCut cut = CutLine(line, width);
-      EmitLine(0, cut.line, true, length - width);
+      EmitLine(0, cut.line, true, length - std::min(length, TextWidthOf(length)));
       line = cut.rest;
     } while (!line.empty());
   }

@@ -107,30 +107,31 @@ Pos Converter::ApplyTagAction(const TagRule& rule, std::string_view TagText,
       break;
     case TagAction::kAppend:
       if (InTextMode() && (rule.text == "*" || rule.text == "_")) {
-        AppendEmphasis(rule.text, TagText, TagEnd);
+        if (options_.text.marks) AppendEmphasis(rule.text, TagText, TagEnd);
         break;
       }
       line += rule.text;
       break;
     case TagAction::kOpenHeading:
       FlushCurrentLine();
-      line = rule.text;
+      line = Decoration(rule);
       break;
     case TagAction::kCloseHeading:
-      line += rule.text;
+      line += Decoration(rule);
       FlushCurrentLine();
       break;
     case TagAction::kOpenTitle:
       FlushCurrentLine();
-      centre_lines_ = true;
-      line = rule.text;
+      // A centred title is decorated too: bare text starts its lines at the margin.
+      centre_lines_ = !InTextMode() || options_.text.marks;
+      line = Decoration(rule);
       break;
     case TagAction::kOpenCentre:
       FlushCurrentLine();
       centre_lines_ = true;
       break;
     case TagAction::kCloseTitle:
-      line += rule.text;
+      line += Decoration(rule);
       FlushCurrentLine();
       centre_lines_ = false;
       break;
