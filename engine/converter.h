@@ -13,6 +13,7 @@
 #include "engine/document_decoding.h"
 #include "engine/engine_host.h"
 #include "engine/engine_options.h"
+#include "engine/main_content/main_content.h"
 #include "engine/output_lines.h"
 #include "engine/table_layout.h"
 #include "engine/tag_table.h"
@@ -331,6 +332,8 @@ class Converter {
   Pos link_label_end_ = -1;
   std::string link_shown_;
   Pos link_label_from_ = -1;  // where its label begins in the data
+  // The main-content room, when the page's main content alone is written.
+  MainContent main_content_;
   // The targets listed at the document's end, when links are shown that way.
   TargetList end_targets_;
 

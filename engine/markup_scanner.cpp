@@ -378,8 +378,9 @@ void Converter::TakeSteps() {
 }
 
 void Converter::DecodeInput() {
-  const std::string_view text =
+  std::string_view text =
       DecodeDocument({data_, static_cast<std::size_t>(size_)}, options_.input_is_utf8, decoding_);
+  if (options_.text.main_content) text = main_content_.Of(text);
   data_ = text.data();
   size_ = static_cast<std::int32_t>(
       std::min<std::size_t>(text.size(), std::numeric_limits<std::int32_t>::max()));

@@ -1,0 +1,205 @@
+// The choice of a page's main content, on the outline's elements: each block's
+// running text is its characters outside links, when links do not make up most
+// of it; an element's score is the running text inside it outside furniture.
+// From the body down, the choice moves into the one child that holds nearly all
+// of its parent's score, and stops where no child does: that element is the
+// content, less the furniture and the lists of links inside it. Every step is a
+// pass over the elements, in order or in reverse: linear in the page.
+#include "engine/main_content/content_choice.h"
+
+#include <algorithm>
+
+namespace plaindoc {
+
+namespace {
+
+// A child holds its parent's content when it has this share of its score.
+constexpr std::int64_t kHoldingPercent = 80;
+// Blocks with fewer characters than this outside links count for a quarter:
+// labels, dates, buttons.
+constexpr std::int64_t kShortBlock = 20;
+// Furniture that holds at least this share of the page's running text is not
+// furniture: a wrapper whose class names a sidebar beside the content.
+constexpr std::int64_t kFurnitureShareBound = 50;
+// The main heading is kept before the content when no more running text than
+// this stands between them.
+constexpr std::int64_t kHeadingGap = 200;
+
+namespace flag {
+constexpr std::uint8_t kDropped = 1 << 0;
+constexpr std::uint8_t kHoldsH1 = 1 << 1;
+constexpr std::uint8_t kHoldsParagraphs = 1 << 2;
+constexpr std::uint8_t kInDropped = 1 << 3;  // inside an element left out
+}  // namespace flag
+
+bool IsH1(const OutlineNode& node) {
+  return node.element->name == "h1";
+}
+
+bool IsHeading(const OutlineNode& node, std::string_view name) {
+  return node.element->name == name;
+}
+
+// The running text that a block's own characters give.
+std::int64_t RunningText(const OutlineNode& node) {
+  const std::int64_t outside_links = node.own_text - node.own_link_text;
+  if (node.own_link_text * 2 > node.own_text) return 0;
+  return outside_links < kShortBlock ? outside_links / 4 : outside_links;
+}
+
+}  // namespace
+
+void ContentChoice::Score(const std::vector<OutlineNode>& nodes, std::int32_t root) {
+  const std::size_t count = nodes.size();
+  running_.assign(count, 0);
+  content_.assign(count, 0);
+  text_.assign(count, 0);
+  link_text_.assign(count, 0);
+  flags_.assign(count, 0);
+  // Running text and what holds an h1 or paragraphs, from the innermost out.
+  for (std::size_t i = count; i-- > 1;) {
+    const OutlineNode& node = nodes[i];
+    const bool hidden = (node.hints & hint::kHidden) != 0;
+    running_[i] = hidden ? 0 : running_[i] + RunningText(node);
+    if (IsH1(node) && !hidden) flags_[i] |= flag::kHoldsH1;
+    if (node.element->name == "p" && node.own_text > 0) flags_[i] |= flag::kHoldsParagraphs;
+    const auto parent = static_cast<std::size_t>(node.parent);
+    running_[parent] += running_[i];
+    flags_[parent] |= flags_[i] & (flag::kHoldsH1 | flag::kHoldsParagraphs);
+  }
+  const std::int64_t page = running_[static_cast<std::size_t>(root)];
+  // Furniture, unless it holds most of the page's text or is a header that holds
+  // the main heading; then the content and text outside furniture.
+  for (std::size_t i = count; i-- > 1;) {
+    const OutlineNode& node = nodes[i];
+    bool dropped = (node.hints & hint::kHidden) != 0;
+    if ((node.hints & hint::kFurniture) != 0 && !dropped) {
+      const bool heads =
+          (node.element->roles & role::kSiteHeader) != 0 && (flags_[i] & flag::kHoldsH1) != 0;
+      const bool holds_page = running_[i] * 100 >= page * kFurnitureShareBound && page > 0;
+      dropped = !heads && !holds_page;
+    }
+    if (dropped) flags_[i] |= flag::kDropped;
+    content_[i] = dropped ? 0 : content_[i] + RunningText(node);
+    text_[i] = dropped ? 0 : text_[i] + node.own_text;
+    link_text_[i] = dropped ? 0 : link_text_[i] + node.own_link_text;
+    const auto parent = static_cast<std::size_t>(node.parent);
+    content_[parent] += content_[i];
+    text_[parent] += text_[i];
+    link_text_[parent] += link_text_[i];
+  }
+  // Left out with an element around it, from the outermost in.
+  for (std::size_t i = 1; i < count; ++i) {
+    const auto parent = static_cast<std::size_t>(nodes[i].parent);
+    if ((flags_[parent] & (flag::kDropped | flag::kInDropped)) != 0) flags_[i] |= flag::kInDropped;
+  }
+  const OutlineNode& document = nodes.front();
+  content_[0] += RunningText(document);
+  text_[0] += document.own_text;
+  link_text_[0] += document.own_link_text;
+}
+
+// From the root down into the child that holds nearly all of the content, while
+// that child may hold the page's content: a table only when its cells hold
+// paragraphs, as a page laid out in a table does.
+std::int32_t ContentChoice::HoldingElement(const std::vector<OutlineNode>& nodes,
+                                           std::int32_t root) const {
+  std::int32_t holder = root;
+  for (;;) {
+    std::int32_t best = -1;
+    for (std::int32_t c = nodes[static_cast<std::size_t>(holder)].first_child; c >= 0;
+         c = nodes[static_cast<std::size_t>(c)].next_sibling) {
+      if (best < 0 ||
+          content_[static_cast<std::size_t>(c)] > content_[static_cast<std::size_t>(best)])
+        best = c;
+    }
+    if (best < 0) return holder;
+    const auto b = static_cast<std::size_t>(best);
+    const OutlineNode& child = nodes[b];
+    const bool may_hold = (child.element->roles & role::kHolder) != 0 &&
+                          ((child.element->roles & (role::kListing | role::kTablePart)) == 0 ||
+                           (flags_[b] & flag::kHoldsParagraphs) != 0);
+    if (!may_hold ||
+        content_[b] * 100 < content_[static_cast<std::size_t>(holder)] * kHoldingPercent) {
+      return holder;
+    }
+    holder = best;
+  }
+}
+
+// The last h1 before the holder that is not left out, when little running text
+// stands between them; an h2 on a page without an h1. -1 for none.
+std::int32_t ContentChoice::MainHeading(const std::vector<OutlineNode>& nodes,
+                                        std::int32_t holder) const {
+  const auto h = static_cast<std::size_t>(holder);
+  if ((flags_[h] & flag::kHoldsH1) != 0) return -1;
+  const bool any_h1 = (flags_[0] & flag::kHoldsH1) != 0;
+  const std::string_view wanted = any_h1 ? "h1" : "h2";
+  const std::int32_t start = nodes[h].start;
+  std::int64_t between = 0;
+  for (std::int32_t i = holder - 1; i > 0; --i) {
+    const OutlineNode& node = nodes[static_cast<std::size_t>(i)];
+    if (node.end > start) continue;  // around the holder
+    if ((flags_[static_cast<std::size_t>(i)] & (flag::kDropped | flag::kInDropped)) != 0) continue;
+    if (IsHeading(node, wanted)) return i;
+    between += RunningText(node);
+    if (between > kHeadingGap) return -1;
+  }
+  return -1;
+}
+
+// A list, table or other container whose text is mostly links: more links.
+bool ContentChoice::LinkHeavy(const OutlineNode& node, std::int32_t i) const {
+  const auto k = static_cast<std::size_t>(i);
+  const std::uint16_t roles = node.element->roles;
+  if ((roles & (role::kListing | role::kHolder)) == 0 || (roles & role::kTablePart) != 0) {
+    return false;
+  }
+  return text_[k] > 0 && link_text_[k] * 2 > text_[k];
+}
+
+// The holder's content without what is left out inside it; false when nothing of
+// its text is left.
+bool ContentChoice::Keep(const std::vector<OutlineNode>& nodes, std::int32_t holder,
+                         std::int32_t heading, std::vector<KeptStretch>& kept) const {
+  if (heading >= 0) {
+    const OutlineNode& node = nodes[static_cast<std::size_t>(heading)];
+    kept.push_back({node.start, node.end, true});
+  }
+  const OutlineNode& top = nodes[static_cast<std::size_t>(holder)];
+  std::int32_t from = top.content;
+  bool apart = true;
+  std::int64_t text_left = text_[static_cast<std::size_t>(holder)];
+  for (std::int32_t i = holder + 1; i <= top.last;) {
+    const OutlineNode& node = nodes[static_cast<std::size_t>(i)];
+    const bool in_pre = (node.hints & hint::kInPre) != 0;
+    const bool drop = !in_pre && ((flags_[static_cast<std::size_t>(i)] & flag::kDropped) != 0 ||
+                                  LinkHeavy(node, i));
+    if (!drop) {
+      ++i;
+      continue;
+    }
+    if ((flags_[static_cast<std::size_t>(i)] & flag::kDropped) == 0) {
+      text_left -= text_[static_cast<std::size_t>(i)];
+    }
+    if (node.start > from) kept.push_back({from, node.start, apart});
+    apart = node.element->shape != Shape::kInline;
+    from = node.end;
+    i = node.last + 1;
+  }
+  if (top.content_end > from) kept.push_back({from, top.content_end, apart});
+  return text_left > 0;
+}
+
+bool ContentChoice::Choose(const PageOutline& outline, std::vector<KeptStretch>& kept) {
+  kept.clear();
+  const std::vector<OutlineNode>& nodes = outline.Nodes();
+  const std::int32_t root = outline.Body();
+  Score(nodes, root);
+  if (content_[static_cast<std::size_t>(root)] == 0) return false;
+  const std::int32_t holder = HoldingElement(nodes, root);
+  if (!Keep(nodes, holder, MainHeading(nodes, holder), kept)) kept.clear();
+  return !kept.empty();
+}
+
+}  // namespace plaindoc

@@ -1,0 +1,408 @@
+// The first pass of the main-content choice: the page's elements as a browser
+// nests them (implied end tags, void and raw-text elements, an end tag closing
+// what is open inside its element), with the text each block holds. One pass,
+// no look-back beyond a few open elements: linear however deep or long the page.
+#include "engine/main_content/page_outline.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/ascii.h"
+#include "engine/main_content/furniture_signals.h"
+#include "engine/tag_attributes.h"
+
+namespace plaindoc {
+
+namespace {
+
+using Pos = std::int32_t;
+
+constexpr std::uint32_t NameNumber(std::string_view name) {
+  const auto at = std::ranges::lower_bound(kOutlineElements, name, {}, &OutlineElement::name);
+  return static_cast<std::uint32_t>(at - kOutlineElements.begin());
+}
+
+constexpr std::uint32_t kP = NameNumber("p");
+constexpr std::uint32_t kLi = NameNumber("li");
+constexpr std::uint32_t kDt = NameNumber("dt");
+constexpr std::uint32_t kDd = NameNumber("dd");
+constexpr std::uint32_t kTd = NameNumber("td");
+constexpr std::uint32_t kTh = NameNumber("th");
+constexpr std::uint32_t kTr = NameNumber("tr");
+constexpr std::uint32_t kTable = NameNumber("table");
+constexpr std::uint32_t kTbody = NameNumber("tbody");
+constexpr std::uint32_t kThead = NameNumber("thead");
+constexpr std::uint32_t kTfoot = NameNumber("tfoot");
+constexpr std::uint32_t kCaption = NameNumber("caption");
+constexpr std::uint32_t kButton = NameNumber("button");
+constexpr std::uint32_t kUl = NameNumber("ul");
+constexpr std::uint32_t kOl = NameNumber("ol");
+constexpr std::uint32_t kMenu = NameNumber("menu");
+constexpr std::uint32_t kDir = NameNumber("dir");
+constexpr std::uint32_t kDl = NameNumber("dl");
+constexpr std::uint32_t kOption = NameNumber("option");
+constexpr std::uint32_t kA = NameNumber("a");
+constexpr std::uint32_t kBody = NameNumber("body");
+constexpr std::uint32_t kHtml = NameNumber("html");
+constexpr std::uint32_t kBr = NameNumber("br");
+
+// How far down the open elements an implied end tag looks for the element it
+// closes: far enough for any real page, and a bound for a hostile one.
+constexpr int kImpliedReach = 64;
+
+// Characters that a reader sees: not blanks, and each UTF-8 sequence once.
+std::int32_t CountCharacters(const char* from, const char* to) {
+  std::int32_t count = 0;
+  for (const char* c = from; c < to; ++c) {
+    const auto byte = static_cast<unsigned char>(*c);
+    count += byte > ' ' && (byte & 0xC0) != 0x80;
+  }
+  return count;
+}
+
+// The ">" that ends a tag whose text (after its name) starts at `from`, past
+// quoted values: a quote after "=" opens one, and a value never closed ends at
+// the first ">" after its quote. The text's size when there is none.
+Pos TagEnd(std::string_view text, Pos from) {
+  const Pos size = static_cast<Pos>(text.size());
+  bool after_equals = false;
+  for (Pos i = from; i < size; ++i) {
+    const char c = text[i];
+    if (c == '>') return i;
+    if ((c == '"' || c == '\'') && after_equals) {
+      const std::size_t close = text.find(c, static_cast<std::size_t>(i) + 1);
+      if (close == std::string_view::npos) {
+        const std::size_t end = text.find('>', static_cast<std::size_t>(i) + 1);
+        return end == std::string_view::npos ? size : static_cast<Pos>(end);
+      }
+      i = static_cast<Pos>(close);
+      after_equals = false;
+    } else if (c == '=') {
+      after_equals = true;
+    } else if (!IsMarkupBlank(c)) {
+      after_equals = false;
+    }
+  }
+  return size;
+}
+
+// Where the name that starts at `from` ends.
+Pos NameEnd(std::string_view text, Pos from) {
+  Pos i = from;
+  while (i < static_cast<Pos>(text.size()) && !EndsElementName(text[i])) ++i;
+  return i;
+}
+
+}  // namespace
+
+std::uint32_t PageOutline::NameOf(std::string_view lowered, const OutlineElement*& element) {
+  const std::uint32_t known = NameNumber(lowered);
+  if (known < kOutlineElements.size() && kOutlineElements[known].name == lowered) {
+    element = &kOutlineElements[known];
+    return known;
+  }
+  element = &kOtherElement;
+  const auto [at, added] = other_names_.try_emplace(
+      std::string(lowered),
+      static_cast<std::uint32_t>(kOutlineElements.size() + other_names_.size()));
+  return at->second;
+}
+
+struct PageOutline::Reader {
+  Reader(PageOutline& outline, std::string_view text)
+      : outline(outline), nodes(outline.nodes_), text(text) {}
+
+  PageOutline& outline;
+  std::vector<OutlineNode>& nodes;
+  std::string_view text;
+  std::vector<std::int32_t> open{0};     // the open elements, innermost last
+  std::vector<std::int32_t> blocks{0};   // the innermost block around each of them
+  std::vector<std::int32_t> open_count;  // open elements by name number
+  std::vector<std::int32_t> last_child{-1};
+  int links = 0;
+  int pre = 0;
+  int foreign = 0;
+  int main_elements = 0;
+  std::string name;
+
+  std::int32_t& OpenCount(std::uint32_t number) {
+    if (number >= open_count.size()) open_count.resize(number + 1, 0);
+    return open_count[number];
+  }
+
+  void AddText(Pos from, Pos to) {
+    if (from >= to) return;
+    const std::int32_t characters = CountCharacters(text.data() + from, text.data() + to);
+    OutlineNode& block = nodes[static_cast<std::size_t>(blocks.back())];
+    block.own_text += characters;
+    if (links > 0) block.own_link_text += characters;
+  }
+
+  void Close(Pos content_end, Pos end) {
+    const std::int32_t i = open.back();
+    OutlineNode& node = nodes[static_cast<std::size_t>(i)];
+    node.content_end = content_end;
+    node.end = end;
+    node.last = static_cast<std::int32_t>(nodes.size()) - 1;
+    --OpenCount(node.name);
+    const std::uint16_t roles = node.element->roles;
+    if ((roles & role::kLink) != 0) --links;
+    if ((roles & role::kPre) != 0) --pre;
+    if ((roles & role::kForeign) != 0) --foreign;
+    if ((roles & role::kMainElement) != 0) --main_elements;
+    open.pop_back();
+    blocks.pop_back();
+  }
+
+  // Closes the open elements down to and with the innermost of `names`, unless one
+  // of `bounds` comes first or it is not within reach; `at` is where they end.
+  void CloseDownTo(std::initializer_list<std::uint32_t> names,
+                   std::initializer_list<std::uint32_t> bounds, Pos at) {
+    const std::size_t floor = open.size() > kImpliedReach + 1 ? open.size() - kImpliedReach : 1;
+    for (std::size_t k = open.size(); k-- > floor;) {
+      const std::uint32_t number = nodes[static_cast<std::size_t>(open[k])].name;
+      if (std::ranges::find(names, number) != names.end()) {
+        while (open.size() > k) Close(at, at);
+        return;
+      }
+      if (std::ranges::find(bounds, number) != bounds.end()) return;
+    }
+  }
+
+  bool AnyOpen(std::initializer_list<std::uint32_t> names) {
+    return std::ranges::any_of(names, [&](std::uint32_t n) { return OpenCount(n) > 0; });
+  }
+
+  void CloseImplied(const OutlineElement& element, Pos at) {
+    if ((element.roles & role::kEndsParagraph) != 0 && OpenCount(kP) > 0) {
+      CloseDownTo({kP}, {kTable, kTd, kTh, kCaption, kButton}, at);
+    }
+    switch (element.closes) {
+      case Closes::kNothing:
+        break;
+      case Closes::kItem:
+        if (AnyOpen({kLi})) CloseDownTo({kLi}, {kUl, kOl, kMenu, kDir, kTable, kTd, kTh}, at);
+        break;
+      case Closes::kDefinition:
+        if (AnyOpen({kDt, kDd})) CloseDownTo({kDt, kDd}, {kDl, kTable, kTd, kTh}, at);
+        break;
+      case Closes::kCell:
+        if (AnyOpen({kTd, kTh})) CloseDownTo({kTd, kTh}, {kTr, kTable}, at);
+        break;
+      case Closes::kRow:
+        if (AnyOpen({kTr})) CloseDownTo({kTr}, {kTable, kTbody, kThead, kTfoot}, at);
+        break;
+      case Closes::kRowGroup:
+        if (AnyOpen({kTbody, kThead, kTfoot})) CloseDownTo({kTbody, kThead, kTfoot}, {kTable}, at);
+        break;
+      case Closes::kOption:
+        if (nodes[static_cast<std::size_t>(open.back())].name == kOption) Close(at, at);
+        break;
+      case Closes::kHeading:
+        if ((nodes[static_cast<std::size_t>(open.back())].element->roles & role::kHeading) != 0) {
+          Close(at, at);
+        }
+        break;
+      case Closes::kLink:
+        if (links > 0) CloseDownTo({kA}, {}, at);
+        break;
+    }
+  }
+
+  // The hints of a start tag's attributes, in `raw` after the name.
+  std::uint8_t AttributeHints(std::string_view raw) {
+    std::uint8_t hints = 0;
+    std::size_t at = 0;
+    TagAttribute attribute;
+    while (NextAttribute(raw, at, attribute)) {
+      const std::string_view n = attribute.name;
+      const std::string_view v = attribute.value;
+      if (EqualIgnoringCase(n, "class") || EqualIgnoringCase(n, "id")) {
+        const std::uint8_t says = ClassWords(v);
+        if ((says & words::kFurniture) != 0) hints |= hint::kFurniture;
+        if ((says & words::kContent) != 0) hints |= hint::kContent;
+        if ((says & words::kHidden) != 0) hints |= hint::kHidden;
+      } else if (EqualIgnoringCase(n, "role")) {
+        if (FurnitureRole(v)) hints |= hint::kFurniture;
+      } else if (EqualIgnoringCase(n, "hidden")) {
+        hints |= hint::kHidden;
+      } else if (EqualIgnoringCase(n, "style")) {
+        if (HiddenByStyle(v)) hints |= hint::kHidden;
+      } else if (EqualIgnoringCase(n, "aria-hidden")) {
+        if (EqualIgnoringCase(v, "true")) hints |= hint::kFurniture;
+      } else if (EqualIgnoringCase(n, "itemprop")) {
+        if (EqualIgnoringCase(v, "articlebody")) hints |= hint::kContent;
+      }
+    }
+    return hints;
+  }
+
+  // A start tag whose "<" is at lt; returns the last position it takes.
+  Pos StartTag(Pos lt) {
+    const Pos name_end = NameEnd(text, lt + 1);
+    name.assign(text.substr(static_cast<std::size_t>(lt) + 1, name_end - lt - 1));
+    std::ranges::transform(name, name.begin(), LowerAscii);
+    const Pos tag_end = TagEnd(text, name_end);
+    const Pos after = std::min<Pos>(tag_end + 1, static_cast<Pos>(text.size()));
+    const OutlineElement* element = nullptr;
+    const std::uint32_t number = outline.NameOf(name, element);
+    if (number == kBody || number == kHtml) {
+      if (number == kBody && outline.body_ == 0 && OpenCount(kBody) == 0) {
+        // The body holds the rest of the page, whatever stands open before it.
+        while (open.size() > 1 && nodes[static_cast<std::size_t>(open.back())].name != kHtml)
+          Close(lt, lt);
+      } else {
+        return after - 1;
+      }
+    }
+    if (number == kBr) return after - 1;
+    CloseImplied(*element, lt);
+    const std::string_view raw = text.substr(static_cast<std::size_t>(name_end),
+                                             static_cast<std::size_t>(tag_end - name_end));
+    const bool self_closing = foreign > 0 && !raw.empty() && raw.back() == '/';
+
+    const auto index = static_cast<std::int32_t>(nodes.size());
+    OutlineNode& node = nodes.emplace_back();
+    node.start = lt;
+    node.content = after;
+    node.parent = open.back();
+    node.last = index;
+    node.element = element;
+    node.name = number;
+    if (element->shape != Shape::kInline || (element->roles & role::kForeign) != 0) {
+      node.hints = AttributeHints(raw);
+    }
+    if ((element->roles & role::kFurniture) != 0) node.hints |= hint::kFurniture;
+    if ((element->roles & role::kSiteHeader) != 0 && main_elements == 0) {
+      node.hints |= hint::kFurniture;
+    }
+    if (pre > 0) node.hints |= hint::kInPre;
+    // Linked in as the last child of its parent.
+    std::int32_t& last = last_child[static_cast<std::size_t>(node.parent)];
+    if (last >= 0) {
+      nodes[static_cast<std::size_t>(last)].next_sibling = index;
+    } else {
+      nodes[static_cast<std::size_t>(node.parent)].first_child = index;
+    }
+    last = index;
+    last_child.push_back(-1);
+    if (number == kBody) outline.body_ = index;
+
+    const std::uint16_t roles = element->roles;
+    const bool void_element = element->shape == Shape::kVoid || self_closing;
+    if (void_element) {
+      node.content_end = node.end = after;
+      return after - 1;
+    }
+    open.push_back(index);
+    blocks.push_back(element->shape == Shape::kInline ? blocks.back() : index);
+    ++OpenCount(number);
+    if ((roles & role::kLink) != 0) ++links;
+    if ((roles & role::kPre) != 0) ++pre;
+    if ((roles & role::kForeign) != 0) ++foreign;
+    if ((roles & role::kMainElement) != 0) ++main_elements;
+    if (element->shape == Shape::kRawText) return RawTextEnd(after);
+    return after - 1;
+  }
+
+  // The content of a raw-text element runs to its end tag; the last position taken.
+  Pos RawTextEnd(Pos from) {
+    const std::string_view element_name =
+        nodes[static_cast<std::size_t>(open.back())].element->name;
+    const Pos size = static_cast<Pos>(text.size());
+    for (Pos c = from; c + 1 < size;) {
+      const void* found = std::memchr(text.data() + c, '<', static_cast<std::size_t>(size - c));
+      if (found == nullptr) break;
+      c = static_cast<Pos>(static_cast<const char*>(found) - text.data());
+      const Pos name_at = c + 2;
+      const Pos after = name_at + static_cast<Pos>(element_name.size());
+      if (text[c + 1] == '/' && after <= size &&
+          EqualIgnoringCase(text.substr(static_cast<std::size_t>(name_at), element_name.size()),
+                            element_name) &&
+          (after == size || EndsElementName(text[after]))) {
+        const Pos end = TagEnd(text, after);
+        const Pos past = std::min<Pos>(end + 1, size);
+        Close(c, past);
+        return past - 1;
+      }
+      ++c;
+    }
+    Close(size, size);
+    return size - 1;
+  }
+
+  Pos EndTag(Pos lt) {
+    const Pos name_end = NameEnd(text, lt + 2);
+    name.assign(text.substr(static_cast<std::size_t>(lt) + 2, name_end - lt - 2));
+    std::ranges::transform(name, name.begin(), LowerAscii);
+    const Pos tag_end = TagEnd(text, name_end);
+    const Pos after = std::min<Pos>(tag_end + 1, static_cast<Pos>(text.size()));
+    const OutlineElement* element = nullptr;
+    const std::uint32_t number = outline.NameOf(name, element);
+    if (number == kBody || number == kHtml || OpenCount(number) == 0) return after - 1;
+    while (open.size() > 1) {
+      const bool found = nodes[static_cast<std::size_t>(open.back())].name == number;
+      Close(lt, found ? after : lt);
+      if (found) break;
+    }
+    return after - 1;
+  }
+
+  // A "<" that starts no tag: a comment, a bogus comment, or text.
+  Pos OtherMarkup(Pos lt) {
+    const std::string_view rest = text.substr(static_cast<std::size_t>(lt));
+    if (rest.starts_with("<!--")) {
+      std::size_t end = rest.find("-->", 2);
+      const std::size_t bang = rest.find("--!>", 2);
+      if (bang < end) end = bang + 1;
+      return end == std::string_view::npos ? static_cast<Pos>(text.size()) - 1
+                                           : lt + static_cast<Pos>(end) + 2;
+    }
+    if (rest.size() > 1 && (rest[1] == '!' || rest[1] == '?' || rest[1] == '/')) {
+      const std::size_t end = rest.find('>', 1);
+      return end == std::string_view::npos ? static_cast<Pos>(text.size()) - 1
+                                           : lt + static_cast<Pos>(end);
+    }
+    AddText(lt, lt + 1);
+    return lt;
+  }
+
+  void ReadAll() {
+    const Pos size = static_cast<Pos>(text.size());
+    Pos p = 0;
+    while (p < size) {
+      const void* found = std::memchr(text.data() + p, '<', static_cast<std::size_t>(size - p));
+      const Pos lt =
+          found == nullptr ? size : static_cast<Pos>(static_cast<const char*>(found) - text.data());
+      AddText(p, lt);
+      if (lt >= size) break;
+      const char next = lt + 1 < size ? text[lt + 1] : '\0';
+      Pos last;
+      if (IsAsciiLetter(next)) {
+        last = StartTag(lt);
+      } else if (next == '/' && lt + 2 < size && IsAsciiLetter(text[lt + 2])) {
+        last = EndTag(lt);
+      } else {
+        last = OtherMarkup(lt);
+      }
+      p = last + 1;
+    }
+    while (open.size() > 1) Close(size, size);
+    OutlineNode& root = nodes.front();
+    root.content_end = root.end = size;
+    root.last = static_cast<std::int32_t>(nodes.size()) - 1;
+  }
+};
+
+void PageOutline::Read(std::string_view text) {
+  nodes_.clear();
+  body_ = 0;
+  OutlineNode& root = nodes_.emplace_back();
+  root.name = kDocumentName;
+  root.end = root.content_end = static_cast<std::int32_t>(text.size());
+  Reader reader(*this, text);
+  reader.OpenCount(0);
+  reader.ReadAll();
+}
+
+}  // namespace plaindoc
