@@ -1,6 +1,6 @@
 """The extension module plaindoc._plaindoc for pip install --no-build-isolation .:
-the engine's and the run's sources compiled into the module itself, so that it needs no
-libplaindoc installed. CMake builds the same module against libplaindoc."""
+the engine's and the run's sources compiled into the module itself, as CMake builds
+it, so that it holds the one engine of the process and needs no libplaindoc."""
 
 import glob
 import re
@@ -19,8 +19,9 @@ except ImportError:
 
 module = Extension(
     "plaindoc._plaindoc",
-    sources=["python/plaindoc_module.cpp", "lib/text_converter.cpp",
-             *sorted(glob.glob("engine/*.cpp")), *sorted(glob.glob("batch/*.cpp"))],
+    sources=["python/plaindoc_module.cpp",
+             *sorted(glob.glob("engine/**/*.cpp", recursive=True)),
+             *sorted(glob.glob("batch/*.cpp"))],
     include_dirs=[".", "include", *PYBIND11_INCLUDE],
     define_macros=[("PLAINDOC_VERSION", f'"{VERSION}"')],
     extra_compile_args=["-std=c++20", "-fvisibility=hidden"],

@@ -2,58 +2,83 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "batch/output_file.h"
 
 namespace plaindoc {
+
+namespace {
+
+// A buffer this small is kept for the next file whatever its size; a larger one only
+// while the next file needs a quarter of it, so that memory follows the input.
+constexpr std::size_t kKeptBuffer = std::size_t{1} << 20;
+
+// A stream's first read; each next one doubles what was read.
+constexpr std::size_t kFirstStreamRead = std::size_t{64} << 10;
+
+}  // namespace
 
 FileConversion::FileConversion(EngineHost& host, TextMode mode)
     : FileConversion(host, EngineOptions{.mode = mode}) {}
 
 FileConversion::FileConversion(EngineHost& host, const EngineOptions& options)
-    : converter_(host, options) {}
+    : engine_(host, options) {}
 
-bool FileConversion::Load(std::string_view bytes) {
-  if (bytes.size() > converter_.FileBuffer().size()) return false;
-  size_ = converter_.Load(bytes);
-  return true;
+char* FileConversion::Room(std::size_t size, std::size_t kept) {
+  if (size > buffer_size_ || buffer_size_ > std::max(4 * size, kKeptBuffer)) {
+    auto buffer = std::make_unique_for_overwrite<char[]>(size);
+    if (kept > 0) std::memcpy(buffer.get(), buffer_.get(), kept);
+    buffer_ = std::move(buffer);
+    buffer_size_ = size;
+  }
+  return buffer_.get();
 }
 
 bool FileConversion::Read(InputFile& input) {
-  converter_.Reset();
-  size_ = 0;
-  const std::span<char> buffer = converter_.FileBuffer();
-  if (!input.IsStream()) {
-    if (input.Size() > MaxFileSize) return false;
-    input.ReadWhole(buffer.first(static_cast<std::size_t>(input.Size())));
-    size_ = static_cast<std::int32_t>(input.Size());
-    return true;
+  if (input.IsStream()) return ReadStream(input);
+  if (input.Size() > LargestInput()) {
+    engine_.Load({});
+    return false;
   }
-  // A stream has no size beforehand: one byte more than the limit tells a refusal.
-  const std::size_t size = input.ReadUpTo(buffer);
-  if (size == buffer.size()) {
-    char extra = 0;
-    if (input.ReadUpTo({&extra, 1}) != 0) return false;
-  }
-  size_ = static_cast<std::int32_t>(size);
-  return true;
+  const auto size = static_cast<std::size_t>(input.Size());
+  char* const bytes = Room(size);
+  input.ReadWhole({bytes, size});
+  return engine_.Load({bytes, size});
 }
 
-void FileConversion::Scan() {
-  converter_.ScanDocument(size_);
+// A stream has no size beforehand: its buffer grows as it fills, up to the largest
+// input, and one byte more tells a refusal.
+bool FileConversion::ReadStream(InputFile& input) {
+  const auto largest = static_cast<std::size_t>(LargestInput());
+  std::size_t size = 0;
+  for (;;) {
+    const std::size_t room = std::min(largest, std::max(2 * size, kFirstStreamRead));
+    char* const bytes = Room(room, size);
+    size += input.ReadUpTo({bytes + size, room - size});
+    if (size < room) break;
+    if (room == largest) {
+      char extra = 0;
+      if (input.ReadUpTo({&extra, 1}) == 0) break;
+      engine_.Load({});
+      return false;
+    }
+  }
+  return engine_.Load({buffer_.get(), size});
 }
 
 void FileConversion::Save(const std::string& path, std::optional<FileIdentity> input) const {
-  SaveOutput(path, converter_.Lines(), input);
+  SaveOutput(path, engine_.Lines(), input);
 }
 
 void FileConversion::Write(int fd) const {
-  WriteOutput(fd, converter_.Lines());
+  WriteOutput(fd, engine_.Lines());
 }
 
 bool FileConversion::Convert(const std::string& path, const std::string& output, int output_fd) {
   InputFile input = path == "-" ? InputFile::FromDescriptor(STDIN_FILENO) : InputFile(path);
-  if (!Read(input)) return false;
-  Scan();
+  if (!Read(input) || !Scan()) return false;
   input.Close();
   if (output.empty()) {
     Write(output_fd);

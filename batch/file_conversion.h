@@ -1,22 +1,20 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "batch/input_file.h"
-#include "engine/converter.h"
-#include "engine/engine_host.h"
-#include "engine/engine_options.h"
+#include "engine/engine.h"
 
 namespace plaindoc {
 
 // One input to its output, the same for every front end: open a named file or take
-// a stream, refuse it over MaxFileSize, read it whole, scan it and save its output
-// through the safe writer (or write it to a descriptor). Knows no window, terminal
-// or interpreter; the front end calls the steps in order, doing its own things
-// between them, or Convert for all of them at once.
+// a stream, refuse it over the mode's largest input, read it whole, scan it and save
+// its output through the safe writer (or write it to a descriptor). Knows no
+// window, terminal or interpreter; the front end calls the steps in order, doing
+// its own things between them, or Convert for all of them at once.
 //
 // While a file is scanned, the engine asks `host` for the line length and tells it
 // the progress (the bytes taken so far), after which the host may cancel; a
@@ -24,28 +22,27 @@ namespace plaindoc {
 class FileConversion {
  public:
   FileConversion(EngineHost& host, TextMode mode);
-  // With the engine's options in full: a largest input other than MaxFileSize, or
-  // input known to be UTF-8.
+  // With the engine's options in full: a largest input of its own, or input known
+  // to be UTF-8.
   FileConversion(EngineHost& host, const EngineOptions& options);
 
   // The mode of the files converted from now on.
-  void SetMode(TextMode mode) { converter_.SetMode(mode); }
-  TextMode Mode() const { return converter_.Options().mode; }
+  void SetMode(TextMode mode) { engine_.SetMode(mode); }
+  TextMode Mode() const { return engine_.Options().mode; }
+  // The largest input converted in that mode.
+  std::int32_t LargestInput() const { return engine_.LargestInput(); }
 
-  // Reads `input` whole into the engine's buffer: by its size for a file, to its end
-  // for a stream. False, reading nothing more, when it holds more than MaxFileSize
-  // bytes. Raises IoError.
+  // Reads `input` whole into a buffer sized to it: by its size for a file, to its
+  // end for a stream. False, reading nothing more, when it holds more than
+  // LargestInput() bytes. Raises IoError.
   bool Read(InputFile& input);
 
-  // Takes a document already in memory instead: false when it is longer than the
-  // largest input.
-  bool Load(std::string_view bytes);
+  // The bytes read by the last Read.
+  std::int32_t Size() const { return engine_.Size(); }
 
-  // The bytes read by the last Read or Load.
-  std::int32_t Size() const { return size_; }
-
-  // Scans the bytes read into output lines.
-  void Scan();
+  // Scans the bytes read into output lines. False, with no lines, when their text
+  // is too long once decoded: the file is refused as too large.
+  bool Scan() { return engine_.Scan(); }
 
   // Saves the lines as the output file at `path`, never over `input`.
   void Save(const std::string& path, std::optional<FileIdentity> input) const;
@@ -53,16 +50,21 @@ class FileConversion {
   // Writes the lines to a descriptor the caller owns.
   void Write(int fd) const;
 
-  const OutputLines& Lines() const { return converter_.Lines(); }
+  const OutputLines& Lines() const { return engine_.Lines(); }
 
   // All the steps for one input: `path` ("-" is standard input) converted into the
   // file at `output`, or to the descriptor `output_fd` when `output` is empty.
-  // False when it was refused for its size. Raises PlaindocError.
+  // False, writing nothing, when it was refused for its size. Raises PlaindocError.
   bool Convert(const std::string& path, const std::string& output, int output_fd = -1);
 
  private:
-  Converter converter_;
-  std::int32_t size_ = 0;
+  // Room for `size` bytes, the first `kept` of them as they were.
+  char* Room(std::size_t size, std::size_t kept = 0);
+  bool ReadStream(InputFile& input);
+
+  Engine engine_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t buffer_size_ = 0;
 };
 
 }  // namespace plaindoc

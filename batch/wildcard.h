@@ -3,15 +3,14 @@
 #include <string>
 #include <string_view>
 
+#include "plaindoc/limits.h"
+
 // The file lists' name filter: ";"-separated wildcard patterns where "*" is any run
 // of characters and "?" one UTF-16 unit. Nothing else is special (no "[...]" sets),
 // and letter case is ignored by simple Unicode case folding. Names are not read from
 // any directory here.
 
 namespace plaindoc {
-
-// The file list's default mask: the usual extensions of web pages.
-inline constexpr std::string_view kWebPageMask = "*.htm*;*.sht*";
 
 // Whether `name` matches, as a whole, any of the patterns of `mask`. An empty
 // pattern matches nothing.

@@ -42,7 +42,7 @@ Result ConvertOne(FileConverter& converter, const Input& input) {
   const std::int64_t before = converter.bytes_done();
   try {
     if (converter.Convert(file) == FileConverter::Outcome::kTooLarge) {
-      result.message = TooLargeMessage();
+      result.message = TooLargeMessage(converter.mode());
     }
   } catch (const PlaindocError& e) {
     result.message = e.Detailed() + ".";

@@ -21,6 +21,8 @@ class FileConverter {
   // operation fails; a file over the size limit is refused, not an error.
   Outcome Convert(const std::string& file);
 
+  TextMode mode() const { return options_.mode; }
+
   // Bytes of the files converted so far.
   std::int64_t bytes_done() const { return bytes_done_; }
 

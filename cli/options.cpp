@@ -51,10 +51,13 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
       "Converts HTML documents to plain text files with a fixed maximum line length.\n"
       "Each FILE is converted into a file next to it, named after it with the output\n"
       "type as its extension; an existing file of that name is replaced. Files larger\n"
-      "than 409600 bytes are refused. \"-\" reads standard input and writes standard output.\n"
-      "With -r, a FOLDER stands for the files below it that match the mask, in name\n"
-      "order, each converted next to itself; without -r a folder is an error.\n"
-      "Every output line ends with CR LF.",
+      "than " +
+          std::to_string(MaxFileSize) + " bytes (" + std::to_string(kLargestTextInput) +
+          " with -u) are refused. \"-\" reads standard input and\n"
+          "writes standard output.\n"
+          "With -r, a FOLDER stands for the files below it that match the mask, in name\n"
+          "order, each converted next to itself; without -r a folder is an error.\n"
+          "Every output line ends with CR LF.",
       "plaindoc-convert");
   app.set_version_flag("--version", "plaindoc-convert " PLAINDOC_VERSION);
   app.get_formatter()->label("REQUIRED", "");
@@ -79,8 +82,10 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
   Options& options = parsed.options;
   std::string line_length = std::to_string(kDefaultLineLength);
   app.add_option("-w,--line-length", line_length,
-                 "Maximum line length (default 79), a whole number;\n"
-                 "below 32 counts as 32, above 250 as 250")
+                 "Maximum line length (default " + std::to_string(kDefaultLineLength) +
+                     "), a whole number;\nbelow " + std::to_string(kMinLineLength) + " counts as " +
+                     std::to_string(kMinLineLength) + ", above " + std::to_string(kMaxLineLength) +
+                     " as " + std::to_string(kMaxLineLength))
       ->type_name("N")
       ->check(CLI::Validator(
           [](const std::string& text) {
@@ -88,7 +93,8 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
           },
           ""));
   app.add_option("-t,--type", options.type,
-                 "Output file type, the extension of the outputs (default txt)")
+                 "Output file type, the extension of the outputs (default " +
+                     std::string(kDefaultOutputType) + ")")
       ->type_name("EXT")
       ->check(CLI::Validator(
           [](const std::string& text) {
@@ -133,7 +139,8 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
   const CLI::Option* mask =
       app.add_option("--mask", options.mask,
                      "The names that -r converts: \";\"-separated wildcards, * any\n"
-                     "characters, ? one, case ignored (default \"*.htm*;*.sht*\")")
+                     "characters, ? one, case ignored (default \"" +
+                         std::string(kWebPageMask) + "\")")
           ->type_name("MASK");
   app.add_option("FILE", options.files,
                  "HTML files to convert, and folders with -r; - for standard input")

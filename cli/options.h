@@ -4,14 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "batch/wildcard.h"
-#include "engine/engine_options.h"
+#include "plaindoc/limits.h"
 
 namespace plaindoc::cli {
 
 struct Options {
-  int line_length = 79;
-  std::string type = "txt";
+  int line_length = kDefaultLineLength;
+  std::string type{kDefaultOutputType};
   bool to_stdout = false;
   TextMode mode = TextMode::kEightBit;
   TextChoices text;                // the UTF-8 mode's choices: main content, marks, wrapping, links

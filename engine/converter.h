@@ -2,28 +2,23 @@
 
 #include <cstdint>
 #include <initializer_list>
-#include <memory>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/block_layout.h"
-#include "engine/display_columns.h"
-#include "engine/document_decoding.h"
+#include "engine/eight_bit/tag_table.h"
 #include "engine/engine_host.h"
 #include "engine/engine_options.h"
-#include "engine/main_content/main_content.h"
+#include "engine/layout/block_layout.h"
 #include "engine/output_lines.h"
-#include "engine/table_layout.h"
-#include "engine/tag_table.h"
-#include "engine/target_list.h"
+#include "engine/scanner/line_cut.h"
+#include "engine/utf8/text_mode_state.h"
 
 namespace plaindoc {
 
 struct TextElement;
 
-// A position in FileBuffer, counted from 0. Every rule returns the position of the
+// A position in the data scanned, counted from 0. Every rule returns the position of the
 // last byte it consumed; the next step starts one byte later.
 using Pos = std::int32_t;
 
@@ -35,9 +30,9 @@ struct ConversionState {
   std::string ListStack;      // open list levels, innermost last (see ListItem)
 };
 
-// Converts the bytes of one file into output lines. Owns the buffer the file is read
-// into, the lines produced and all per-file state; knows nothing of files, windows
-// or threads. Drive it with Reset, fill FileBuffer(), then ScanDocument(size).
+// Converts the bytes of one file into output lines. Reads the bytes where its caller
+// holds them; owns the lines produced and all per-file state; knows nothing of
+// files, windows or threads. Drive it with Load, then ScanDocument(size).
 class Converter {
  public:
   explicit Converter(EngineHost& host, EngineOptions options = {});
@@ -46,24 +41,20 @@ class Converter {
   // The mode of the files converted from now on; a run sets it once, before its first file.
   void SetMode(TextMode mode) { options_.mode = mode; }
 
-  // Clears ConversionState, CentreLines and OutputLines for the next file. The
-  // buffer is left as it is: only the bytes below the next size are ever read.
+  // Clears ConversionState, CentreLines and OutputLines for the next file.
   void Reset();
 
-  // The largest_input bytes (MaxFileSize by default) that the next file is read into.
-  std::span<char> FileBuffer() {
-    return {file_buffer_.get(), static_cast<std::size_t>(options_.largest_input)};
-  }
-
-  // Resets and copies `data` (at most largest_input bytes) into the buffer; returns
-  // its size. For callers that already hold the file in memory; the rules may then
-  // be called directly on it.
+  // Resets and takes `data` (its first LargestInputOf(Options()) bytes at most) as
+  // the next file, read in place: it must stay as it is until the scan ends, or
+  // while the rules are called directly on it. Returns the size taken.
   std::int32_t Load(std::string_view data);
 
-  // Scans FileBuffer positions 0..size-1 once and leaves every line in Lines(). In
-  // the UTF-8 mode the bytes are decoded first, and the positions that the host
-  // hears of are scaled back to the file's bytes.
-  void ScanDocument(std::int32_t size);
+  // Scans positions 0..size-1 of the file loaded (size at most the size taken) once
+  // and leaves every line in Lines(). In the UTF-8 mode the bytes are decoded
+  // first, and the positions that the host hears of are scaled back to the file's
+  // bytes; false, with no lines, when the text decoded is longer than
+  // kLongestDecodedText.
+  bool ScanDocument(std::int32_t size);
 
   const OutputLines& Lines() const { return output_lines_; }
   const ConversionState& State() const { return state_; }
@@ -74,7 +65,9 @@ class Converter {
   // off the front of `text`, breaking at the last space that fits, centres it when
   // CentreLines is set, appends it to the output and returns the rest: always a
   // suffix of `text`.
-  std::string_view WriteThisLine(std::string_view text);
+  std::string_view WriteThisLine(std::string_view text) {
+    return InTextMode() ? WriteTextLine(text) : WriteByteLine(text);
+  }
   // Writes all of CurrentLine as lines; nothing when it is empty.
   void FlushCurrentLine();
   // FlushCurrentLine's lines, for a CurrentLine that is not empty.
@@ -85,14 +78,18 @@ class Converter {
   static std::string RepeatChar(char ch, std::int32_t count);
 
   // The rules the scanner calls. Each returns the position of the last byte consumed.
+  // The 8-bit mode's tag rules and links; the UTF-8 mode reaches its tag rules
+  // through its elements (ApplyRulesOf) and renders links by RenderTextLink.
   Pos ApplyTagRules(std::string_view TagText, std::string_view RawTagText, Pos TagEnd);
   Pos RenderLink(std::string_view TagText, std::string_view RawTagText, Pos TagEnd);
-  Pos ApplyReferenceRules(Pos p);
+  // The "&" at p, by the rules of the mode.
+  Pos ApplyReferenceRules(Pos p) {
+    return InTextMode() ? ApplyTextReferenceRules(p) : ApplyByteReferenceRules(p);
+  }
 
  private:
   bool InTextMode() const { return options_.mode == TextMode::kUtf8; }
   // ApplyTagRules for a tag text whose first bytes, lowered, are `head` (PackBytes).
-  template <TextMode kMode>
   Pos ApplyTagRulesFor(std::uint64_t head, std::string_view TagText, std::string_view RawTagText,
                        Pos TagEnd);
 
@@ -122,8 +119,9 @@ class Converter {
   void WrapCurrentLine();
   void WrapCurrentLineInColumns();
 
-  // The UTF-8 mode's input: the decoded text becomes the data scanned.
-  void DecodeInput();
+  // The UTF-8 mode's input: the decoded text becomes the data scanned. False when
+  // it is longer than kLongestDecodedText.
+  bool DecodeInput();
   // The first position from p on that does not continue a UTF-8 sequence.
   Pos CharacterEnd(Pos p) const {
     while (p > 0 && p < size_ && (static_cast<unsigned char>(data_[p]) & 0xC0) == 0x80) ++p;
@@ -134,6 +132,8 @@ class Converter {
   std::int32_t ScannedPosition(std::int32_t q) const;
 
   // Line breaker helpers.
+  // The 8-bit mode's WriteThisLine, in bytes.
+  std::string_view WriteByteLine(std::string_view text);
   // CurrentLine := WriteThisLine(CurrentLine).
   void WriteCurrentLine();
   // Drops the front of CurrentLine so that `rest`, a suffix of it, remains.
@@ -143,11 +143,6 @@ class Converter {
   std::string_view WriteFittedLine(std::string_view text, const ColumnFit& fit, std::size_t length);
 
   // Tag rule actions.
-  // The marks a heading or title rule writes around its text: none where the UTF-8
-  // mode is asked for bare text.
-  std::string_view Decoration(const TagRule& rule) const {
-    return InTextMode() && !options_.text.marks ? std::string_view() : rule.text;
-  }
   Pos ApplyTagAction(const TagRule& rule, std::string_view TagText, std::string_view RawTagText,
                      Pos TagEnd);
   void Break();
@@ -198,28 +193,29 @@ class Converter {
   // of a kind in `stops` (or a table or cell) comes first.
   void CloseFrame(Frame::Kind kind, std::initializer_list<Frame::Kind> stops = {});
   bool TopIs(Frame::Kind kind) const {
-    return layout_.frames.size() > layout_.cell_frame && layout_.frames.back().kind == kind;
+    return text_.layout.frames.size() > text_.layout.cell_frame &&
+           text_.layout.frames.back().kind == kind;
   }
   // The pending text ends here: written, or its cell block ended. Inline: most
   // blocks end with their text written already.
   void EndText() {
     if (!state_.CurrentLine.empty()) WriteWholeCurrentLineInColumns();
-    if (InTable()) layout_.text_open = false;
+    if (InTable()) text_.layout.text_open = false;
     state_.LastWasSpace = true;
   }
   // One blank line before whatever comes next (not inside a cell).
   void WantBlank() {
-    if (!InTable()) layout_.blank_wanted = true;
+    if (!InTable()) text_.layout.blank_wanted = true;
   }
   // Lines in the flow of the page.
-  bool InTable() const { return layout_.table_depth > 0; }
+  bool InTable() const { return text_.layout.table_depth > 0; }
   // The margin gives way before the text gets fewer than kNarrowestText columns.
   // Inline: it is asked for at every wrap.
   std::size_t TextWidth() { return TextWidthOf(static_cast<std::size_t>(host_.LineLength())); }
   // The width left of a line `length` columns long: a line's writing asks for the
   // line length once.
   std::size_t TextWidthOf(std::size_t length) const {
-    const std::size_t margin = layout_.frames.empty() ? 0 : layout_.frames.back().margin;
+    const std::size_t margin = text_.layout.frames.empty() ? 0 : text_.layout.frames.back().margin;
     const std::size_t most = length - kNarrowestText;
     return length - (margin < most ? margin : most);
   }
@@ -281,38 +277,32 @@ class Converter {
   bool WordAfterEndTag(std::string_view name, Pos from) const;
 
   // Character reference helpers.
+  // The 8-bit mode's references: single Latin-1 bytes.
+  Pos ApplyByteReferenceRules(Pos p);
   void AppendNumericReference(std::string_view text);
   void AppendNamedReference(std::string_view name);
-  // The UTF-8 mode's twin of ApplyReferenceRules: every HTML reference.
-  Pos ApplyTextReferenceRules(Pos p);
-  // The "&" rules that both modes share; -1 when the "&" may start a reference.
+  // An "&" that stays or is doubled; -1 when the "&" may start a reference.
   Pos StrayAmpersand(Pos p);
+  // The UTF-8 mode's references: every HTML reference.
+  Pos ApplyTextReferenceRules(Pos p);
 
   EngineHost& host_;
   EngineOptions options_;
 
-  // The file being read; never cleared.
-  std::unique_ptr<char[]> file_buffer_;
+  // The file loaded, where its caller holds it.
+  std::string_view file_;
   // The data scanned, at positions 0..size_-1: the file's bytes, or in the UTF-8
   // mode their decoded text, which input_size_ bytes of the file gave.
   const char* data_ = nullptr;
   std::int32_t size_ = 0;
   std::int32_t input_size_ = 0;
-  DecodingBuffers decoding_;
 
   // What the file has produced so far and the state that decides what comes next.
   OutputLines output_lines_;
   ConversionState state_;
   bool centre_lines_ = false;
-  LayoutState layout_;
-  std::string lead_;  // scratch for a line's margin
-  // A table's lines and the storage of its layout, kept from table to table.
-  TextLines table_lines_;
-  TableLayout table_layout_;
-  // The items the tables have used since their storage was last measured, and the
-  // items it held then.
-  std::size_t table_items_used_ = 0;
-  std::size_t table_items_kept_ = 0;
+  // The UTF-8 mode's own state and storage.
+  TextModeState text_;
 
   // Scratch for one tag's text and for a ruled line, kept to avoid an allocation
   // per tag.
@@ -326,20 +316,6 @@ class Converter {
   // a file full of unclosed links linear.
   Pos link_search_from_ = -1;
   Pos link_end_ = -1;
-
-  // The UTF-8 mode's rendered link whose label is being converted: where its end
-  // tag stands (-1 for none) and the target it shows.
-  Pos link_label_end_ = -1;
-  std::string link_shown_;
-  Pos link_label_from_ = -1;  // where its label begins in the data
-  // The main-content room, when the page's main content alone is written.
-  MainContent main_content_;
-  // The targets listed at the document's end, when links are shown that way.
-  TargetList end_targets_;
-
-  // The UTF-8 mode's open emphasis elements, innermost last: whether each one's
-  // mark was written, so that its end tag does the same.
-  std::vector<bool> emphasis_kept_;
 };
 
 }  // namespace plaindoc

@@ -6,8 +6,6 @@
 
 namespace plaindoc {
 
-inline constexpr int kShortestLineLength = kMinLineLength;
-
 // What a conversion needs from whoever drives it. The engine calls these between
 // its steps and nowhere else; an implementation may run the window's event loop
 // inside ProgressStep, and that is the only place where the line length and the
@@ -16,8 +14,8 @@ class EngineHost {
  public:
   virtual ~EngineHost() = default;
 
-  // The line length in force, always within kShortestLineLength..250. Asked at every use and never
-  // cached, since the user may change it between two steps.
+  // The line length in force, always within kMinLineLength..kMaxLineLength. Asked
+  // at every use and never cached, since the user may change it between two steps.
   virtual int LineLength() = 0;
 
   // Called after a step with q, one more than the number of bytes consumed so far

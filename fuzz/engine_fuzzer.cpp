@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "engine/converter.h"
-#include "engine/display_columns.h"
 #include "engine/engine_host.h"
-#include "engine/utf8_text.h"
+#include "engine/utf8/display_columns.h"
+#include "engine/utf8/utf8_text.h"
 
 namespace {
 
@@ -186,12 +186,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::string> first = Scan(converter, host, file, true);
 
   // The same converter again, with the bytes of an earlier, longer file lying after
-  // the data: no rule may read them.
+  // the data, as in a reused buffer: no rule may read them.
   std::string longer(file);
   longer += kLeftovers;
-  if (longer.size() <= static_cast<std::size_t>(MaxFileSize)) converter.Load(longer);
   host.Start(&converter, {}, length);
-  Check(Scan(converter, host, file, true) == first, "a second scan on the same converter differs");
+  Check(Scan(converter, host, std::string_view(longer).substr(0, file.size()), true) == first,
+        "a second scan on the same converter differs");
 
   CheckingHost fresh_host;
   Converter fresh(fresh_host, kOptions);

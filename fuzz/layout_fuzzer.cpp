@@ -12,8 +12,8 @@
 #include <string_view>
 
 #include "engine/converter.h"
-#include "engine/display_columns.h"
 #include "engine/engine_host.h"
+#include "engine/utf8/display_columns.h"
 
 namespace {
 

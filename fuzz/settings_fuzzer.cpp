@@ -36,6 +36,7 @@
 namespace {
 
 using plaindoc::ProfileFile;
+using plaindoc::ProfileSnapshot;
 using plaindoc::ReadProfileInteger;
 
 // What the current input did, shown when a check fails.
@@ -189,7 +190,7 @@ void StartWindow(const std::string& path) {
   const int line_length = form.LineLen->Value();
   Check(line_length >= 32 && line_length <= 250, "the line length is out of its range");
   try {
-    Check(form.FormClose(), "the window did not save its settings");
+    form.FormClose();
   } catch (...) {
     Check(false, "saving the window's settings raised an error");
   }
@@ -252,15 +253,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   AfterWindow();
 #endif
   WriteText(path, text);
-  ProfileFile file(path);
+  // One key written, as a save writes each of its keys; the file read afresh.
+  const auto write = [&](const std::string& k, std::string v) {
+    ProfileFile(path).WriteStrings(section, {{k, std::move(v)}});
+  };
+  const auto read = [&](const std::string& k, std::string_view fallback) {
+    return ProfileSnapshot(path).ReadString(section, k, fallback);
+  };
 
   std::optional<std::string> before;
   try {
     // The fallback is never a value the file can hold, so it tells a missing key.
     const std::string missing = "\n";
-    const std::string read = file.ReadString(section, key, missing);
-    if (read != missing) before = read;
-    CheckIntegerRule(read);
+    const ProfileSnapshot file(path);
+    const std::string value_read = file.ReadString(section, key, missing);
+    if (value_read != missing) before = value_read;
+    CheckIntegerRule(value_read);
     file.ReadInteger(section, key, 0);
     file.ReadInteger("Plaindoc32", "OutputLineLength", 79);
     plaindoc::LoadSettings(path);
@@ -275,27 +283,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   try {
-    file.WriteString(section, key, value);
+    write(key, value);
   } catch (...) {
     Check(false, "writing raised an error");
   }
   g_story += "\n--- after writing the value:\n" + Visible(ReadText(path));
-  Check(file.ReadString(section, key, "\n") == value, "a written value does not read back");
+  Check(read(key, "\n") == value, "a written value does not read back");
   Check(OnlyOnePlaceChanged(text, ReadText(path), before.has_value()),
         "a write changed lines other than its own");
 
   const std::string written = ReadText(path);
   const std::string other_key = key + "_n";
-  const bool had_other = file.ReadString(section, other_key, "\n") != "\n";
+  const bool had_other = read(other_key, "\n") != "\n";
   try {
-    file.WriteInteger(section, other_key, number);
+    // A number as a save writes it.
+    write(other_key, std::to_string(number));
   } catch (...) {
     Check(false, "writing raised an error");
   }
   g_story += "\n--- after writing the number as " + other_key + ":\n" + Visible(ReadText(path));
-  Check(file.ReadInteger(section, other_key, number == 0 ? 1 : 0) == number,
+  Check(ProfileSnapshot(path).ReadInteger(section, other_key, number == 0 ? 1 : 0) == number,
         "a written number does not read back");
-  Check(file.ReadString(section, key, "\n") == value, "a later write changed an earlier value");
+  Check(read(key, "\n") == value, "a later write changed an earlier value");
   Check(OnlyOnePlaceChanged(written, ReadText(path), had_other),
         "a write changed lines other than its own");
   return 0;

@@ -1,10 +1,11 @@
-// The public API over the conversion every front end shares: checks the options
-// once, and converts documents in memory, refusing one over the largest size.
+// The public API over the engine every front end shares: checks the options once,
+// and converts documents in memory, read where they lie, refusing one over the
+// largest size.
 #include <string>
 
-#include "batch/file_conversion.h"
 #include "batch/fixed_line_length_host.h"
-#include "engine/engine_options.h"
+#include "batch/messages.h"
+#include "engine/engine.h"
 #include "plaindoc/plaindoc.h"
 
 namespace plaindoc {
@@ -17,34 +18,29 @@ EngineOptions EngineOptionsOf(const Options& options) {
                                 " is outside " + std::to_string(kMinLineLength) + ".." +
                                 std::to_string(kMaxLineLength));
   }
-  if (options.largest_input < 1) {
+  if (options.largest_input < 0 || options.largest_input > kLargestTextInput) {
     throw std::invalid_argument("largest input " + std::to_string(options.largest_input) +
-                                " is below 1 byte");
+                                " is outside 0.." + std::to_string(kLargestTextInput) + " bytes");
   }
-  EngineOptions engine;
-  engine.mode = options.mode == Mode::kUtf8 ? TextMode::kUtf8 : TextMode::kEightBit;
-  engine.input_is_utf8 = options.input_is_utf8;
-  engine.largest_input = options.largest_input;
-  return engine;
+  return {.mode = options.mode,
+          .input_is_utf8 = options.input_is_utf8,
+          .largest_input = options.largest_input};
 }
 
 }  // namespace
 
 InputTooLarge::InputTooLarge(std::size_t size, std::int32_t limit)
-    : std::length_error("input of " + std::to_string(size) + " bytes is larger than the limit of " +
-                        std::to_string(limit) + " bytes"),
-      size_(size),
-      limit_(limit) {}
+    : std::length_error(InputTooLargeText(size, limit)), size_(size), limit_(limit) {}
 
 InputTooLarge::~InputTooLarge() = default;
 
 struct TextConverter::Impl {
   explicit Impl(const Options& options)
-      : options(options), host(options.line_length), conversion(host, EngineOptionsOf(options)) {}
+      : options(options), host(options.line_length), engine(host, EngineOptionsOf(options)) {}
 
   Options options;
   FixedLineLengthHost host;
-  FileConversion conversion;
+  Engine engine;
 };
 
 TextConverter::TextConverter(const Options& options) : impl_(std::make_unique<Impl>(options)) {}
@@ -57,10 +53,11 @@ const Options& TextConverter::options() const noexcept {
 }
 
 std::string_view TextConverter::ConvertView(std::string_view html) {
-  FileConversion& conversion = impl_->conversion;
-  if (!conversion.Load(html)) throw InputTooLarge(html.size(), impl_->options.largest_input);
-  conversion.Scan();
-  return conversion.Lines().Bytes();
+  Engine& engine = impl_->engine;
+  if (!engine.Load(html) || !engine.Scan()) {
+    throw InputTooLarge(html.size(), engine.LargestInput());
+  }
+  return engine.Lines().Bytes();
 }
 
 std::string TextConverter::Convert(std::string_view html) {

@@ -50,23 +50,23 @@ set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION "library converting HTML documents into
 libplaindoc converts HTML documents held in memory into plain text lines of a
 fixed maximum length, with the same engine as the Plaindoc programs.
 .
-This package holds the headers plaindoc/plaindoc.h and plaindoc/limits.h, the CMake package
-(find_package(Plaindoc)) and the pkg-config file (plaindoc).")
+This package holds the headers plaindoc/plaindoc.h, plaindoc/limits.h and
+plaindoc/text_mode.h, the CMake package (find_package(Plaindoc)) and the
+pkg-config file (plaindoc).")
 
 if(TARGET plaindoc_python)
   list(APPEND CPACK_COMPONENTS_ALL python)
   set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-plaindoc)
   set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
-  # dpkg-shlibdeps cannot see the shlibs of a library packaged beside it; the one
-  # library the module links that it would not name is libplaindoc1. The module
-  # links utf8proc itself too, for the folder walk it shares with plaindoc-convert.
+  # The module holds the engine itself, as plaindoc-convert does, so that one engine
+  # is in the process; it links utf8proc for the engine and the folder walk.
   set(CPACK_DEBIAN_PYTHON_PACKAGE_SHLIBDEPS OFF)
   # The module is built for one Python version, named in its file name.
   string(REPLACE "." ";" python_version ${PLAINDOC_PYTHON_VERSION})
   list(GET python_version 0 python_major)
   list(GET python_version 1 python_minor)
   math(EXPR python_next "${python_minor} + 1")
-  set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS "${library_package} ${same_version}, \
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS "\
 python3 (>= ${python_major}.${python_minor}), python3 (<< ${python_major}.${python_next}), \
 libc6, libgcc-s1, libstdc++6, libutf8proc2")
   set(CPACK_DEBIAN_PYTHON_PACKAGE_SUGGESTS python3-distributed)

@@ -1,7 +1,8 @@
-// The extension module plaindoc._plaindoc: the library's conversion for Python, and
-// the files of a tree converted as plaindoc-convert converts them (its folder walk,
-// output names, conversion and safe writer), with the interpreter lock released
-// while the engine runs so that threads convert in parallel.
+// The extension module plaindoc._plaindoc: the engine's conversion in memory for
+// Python, as the library does it, and the files of a tree converted as
+// plaindoc-convert converts them (its folder walk, output names, conversion and safe
+// writer), with the interpreter lock released while the engine runs so that threads
+// convert in parallel. It links the engine once, with the conversion of files.
 #include <Python.h>
 #include <pybind11/pybind11.h>
 #include <sys/stat.h>
@@ -15,9 +16,10 @@
 #include "batch/file_conversion.h"
 #include "batch/fixed_line_length_host.h"
 #include "batch/folder_walk.h"
+#include "batch/messages.h"
 #include "batch/output_path.h"
-#include "batch/wildcard.h"
-#include "plaindoc/plaindoc.h"
+#include "engine/engine.h"
+#include "plaindoc/limits.h"
 
 namespace py = pybind11;
 
@@ -64,22 +66,27 @@ class InputBytes {
   std::string_view bytes_;
 };
 
-bool SameOptions(const plaindoc::Options& a, const plaindoc::Options& b) {
-  return a.line_length == b.line_length && a.mode == b.mode && a.input_is_utf8 == b.input_is_utf8 &&
-         a.largest_input == b.largest_input;
-}
-
-// One converter per thread, kept while the options stay the same, so that a call
-// allocates no engine buffer and threads never share one.
-plaindoc::TextConverter& ConverterFor(const plaindoc::Options& options) {
-  thread_local std::unique_ptr<plaindoc::TextConverter> converter;
-  if (!converter || !SameOptions(converter->options(), options)) {
-    converter = std::make_unique<plaindoc::TextConverter>(options);
+// One engine per thread, kept while the line length and options stay the same, so
+// that threads never share one and its storage serves the next call.
+class ThreadEngine {
+ public:
+  plaindoc::Engine& For(int line_length, const plaindoc::EngineOptions& options) {
+    if (!engine_ || host_->LineLength() != line_length || options_.mode != options.mode ||
+        options_.input_is_utf8 != options.input_is_utf8) {
+      engine_.reset();
+      host_ = std::make_unique<plaindoc::FixedLineLengthHost>(line_length);
+      engine_ = std::make_unique<plaindoc::Engine>(*host_, options);
+      options_ = options;
+    }
+    return *engine_;
   }
-  return *converter;
-}
 
-// The output bytes of `html`, converted without the interpreter lock.
+ private:
+  std::unique_ptr<plaindoc::FixedLineLengthHost> host_;
+  std::unique_ptr<plaindoc::Engine> engine_;
+  plaindoc::EngineOptions options_;
+};
+
 void CheckLineLength(int line_length) {
   if (line_length < plaindoc::kMinLineLength || line_length > plaindoc::kMaxLineLength) {
     throw py::value_error("line_length must be within " + std::to_string(plaindoc::kMinLineLength) +
@@ -88,17 +95,24 @@ void CheckLineLength(int line_length) {
   }
 }
 
+// The output bytes of `html`, converted in place without the interpreter lock.
 py::bytes ConvertToBytes(const InputBytes& input, int line_length, bool utf8) {
   CheckLineLength(line_length);
-  plaindoc::Options options;
-  options.line_length = line_length;
-  options.mode = utf8 ? plaindoc::Mode::kUtf8 : plaindoc::Mode::kEightBit;
-  options.input_is_utf8 = utf8 && input.is_text();
+  const plaindoc::EngineOptions options{
+      .mode = utf8 ? plaindoc::TextMode::kUtf8 : plaindoc::TextMode::kEightBit,
+      .input_is_utf8 = utf8 && input.is_text()};
+  thread_local ThreadEngine engines;
   std::string_view output;
+  bool converted = false;
+  std::int32_t largest = 0;
   {
     py::gil_scoped_release unlocked;
-    output = ConverterFor(options).ConvertView(input.bytes());
+    plaindoc::Engine& engine = engines.For(line_length, options);
+    converted = engine.Load(input.bytes()) && engine.Scan();
+    largest = engine.LargestInput();
+    if (converted) output = engine.Lines().Bytes();
   }
+  if (!converted) throw py::value_error(plaindoc::InputTooLargeText(input.bytes().size(), largest));
   return py::bytes(output.data(), output.size());
 }
 
@@ -166,7 +180,7 @@ py::str OutputPathOf(const py::object& path, const std::string& output_type) {
 }
 
 // Converts the file at `path` into the file `output` as plaindoc-convert does; the
-// bytes converted, or -1 when the file is larger than LARGEST_INPUT. Raises OSError
+// bytes converted, or -1 when the file is larger than the mode's bound. Raises OSError
 // with plaindoc-convert's message.
 std::int64_t ConvertToFile(const py::object& path, const py::object& output, int line_length,
                            bool utf8) {
@@ -205,19 +219,15 @@ std::int64_t ConvertToFile(const py::object& path, const py::object& output, int
 PYBIND11_MODULE(_plaindoc, m) {
   m.doc() = "Plaindoc's engine: HTML to plain text lines of a fixed maximum length.";
   m.attr("LARGEST_INPUT") = plaindoc::MaxFileSize;
+  m.attr("LARGEST_UTF8_INPUT") = plaindoc::kLargestTextInput;
   m.attr("SHORTEST_LINE") = plaindoc::kMinLineLength;
   m.attr("LONGEST_LINE") = plaindoc::kMaxLineLength;
-  m.attr("__version__") = plaindoc::Version();
+  m.attr("DEFAULT_LINE_LENGTH") = plaindoc::kDefaultLineLength;
+  m.attr("DEFAULT_TYPE") = std::string(plaindoc::kDefaultOutputType);
+  m.attr("__version__") = PLAINDOC_VERSION;
 
-  py::register_exception_translator([](std::exception_ptr error) {
-    try {
-      if (error) std::rethrow_exception(error);
-    } catch (const plaindoc::InputTooLarge& e) {
-      PyErr_SetString(PyExc_ValueError, e.what());
-    }
-  });
-
-  m.def("convert", &Convert, py::arg("html"), py::arg("line_length") = 79, py::arg("utf8") = false,
+  m.def("convert", &Convert, py::arg("html"), py::arg("line_length") = plaindoc::kDefaultLineLength,
+        py::arg("utf8") = false,
         R"(Converts an HTML document into plain text.
 
 In the 8-bit mode (the default) html is bytes (or any bytes-like object) and the
@@ -227,8 +237,10 @@ declared charset, else as UTF-8 or Windows-1252), and the result is a str.
 Every output line is at most line_length (32..250) long and ends with CR LF.
 
 Raises TypeError for html of another type, or a str in the 8-bit mode; ValueError
-for a line length out of range or an input longer than LARGEST_INPUT bytes (a
-str counts its UTF-8 bytes). The interpreter lock is released while converting.)");
+for a line length out of range or an input longer than the mode's bound:
+LARGEST_INPUT bytes in the 8-bit mode, LARGEST_UTF8_INPUT with utf8=True (a str
+counts its UTF-8 bytes). The input is read where it lies; the interpreter lock is
+released while converting.)");
 
   m.attr("WEB_PAGE_MASK") = std::string(plaindoc::kWebPageMask);
 
@@ -242,21 +254,33 @@ order of names folder by folder, a subfolder's files in its place; hidden files
 and folders skipped, links to folders not followed. The second list holds the
 folders (or files) that could not be read, with plaindoc-convert's message.)");
 
-  m.def("output_path", &OutputPathOf, py::arg("path"), py::arg("output_type") = "txt",
+  m.def("output_path", &OutputPathOf, py::arg("path"),
+        py::arg("output_type") = std::string(plaindoc::kDefaultOutputType),
         "The output file of path: the part of its name after the last \".\" replaced by "
         "output_type.");
 
   m.def("convert_to_file", &ConvertToFile, py::arg("path"), py::arg("output"),
-        py::arg("line_length") = 79, py::arg("utf8") = false,
+        py::arg("line_length") = plaindoc::kDefaultLineLength, py::arg("utf8") = false,
         R"(Converts the HTML file at path into the file output, as plaindoc-convert does.
 
 The output is written safely: beside its place and put there only once complete,
 never through a symbolic link nor over the input; an old file stays whole on any
-failure. Returns the bytes converted, or -1 when the file is larger than
-LARGEST_INPUT (nothing is written). Raises OSError with plaindoc-convert's message
+failure. Returns the bytes converted, or -1 when the file is larger than the
+mode's bound, LARGEST_INPUT or with utf8=True LARGEST_UTF8_INPUT (nothing is
+written). Raises OSError with plaindoc-convert's message
 (e.g. "Cannot create file x.txt: No space left on device").)");
 
-  m.def("convert_bytes", &ConvertBytes, py::arg("html"), py::arg("line_length") = 79,
-        py::arg("utf8") = false,
+  m.def(
+      "too_large_message",
+      [](bool utf8) {
+        return plaindoc::TooLargeMessage(utf8 ? plaindoc::TextMode::kUtf8
+                                              : plaindoc::TextMode::kEightBit);
+      },
+      py::arg("utf8") = false,
+      "The message of plaindoc-convert for a file larger than the mode's bound (lines "
+      "joined by CR LF).");
+
+  m.def("convert_bytes", &ConvertBytes, py::arg("html"),
+        py::arg("line_length") = plaindoc::kDefaultLineLength, py::arg("utf8") = false,
         "As convert, but the result is always the output's bytes, as written to a file.");
 }

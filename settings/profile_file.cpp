@@ -90,25 +90,6 @@ std::int32_t ProfileSnapshot::ReadInteger(std::string_view section, std::string_
   return ReadProfileInteger(ReadString(section, key, "")).value_or(fallback);
 }
 
-std::string ProfileFile::ReadString(std::string_view section, std::string_view key,
-                                    std::string_view fallback) const {
-  return ProfileSnapshot(path_).ReadString(section, key, fallback);
-}
-
-std::int32_t ProfileFile::ReadInteger(std::string_view section, std::string_view key,
-                                      std::int32_t fallback) const {
-  return ProfileSnapshot(path_).ReadInteger(section, key, fallback);
-}
-
-void ProfileFile::WriteString(std::string_view section, std::string_view key,
-                              std::string_view value) {
-  WriteStrings(section, {{key, std::string(value)}});
-}
-
-void ProfileFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
-  WriteString(section, key, std::to_string(value));
-}
-
 void ProfileFile::WriteStrings(std::string_view section, const std::vector<ProfileEntry>& entries) {
   const std::string target = RealTarget(path_);
   std::error_code ignored;

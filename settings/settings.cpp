@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "batch/errors.h"
 #include "settings/profile_file.h"
 
 namespace plaindoc {
@@ -42,20 +43,26 @@ Settings LoadSettings(const std::string& path) {
 
 void SaveSettings(const std::string& path, const SavedSettings& v) {
   const auto number = [](std::int32_t value) { return std::to_string(value); };
-  ProfileFile(path).WriteStrings(kSettingsSection,
-                                 {
-                                     {"OutputFileType", v.OutputFileType},
-                                     {"OutputLineLength", number(v.OutputLineLength)},
-                                     {"WorkingDirectory", v.WorkingDirectory},
-                                     {"FileMask", number(v.FileMask)},
-                                     {"FontColour", number(v.FontColour)},
-                                     {"FontHeight", number(v.FontHeight)},
-                                     {"FontName", v.FontName},
-                                     {"FontPitch", number(v.FontPitch)},
-                                     {"FontSize", number(v.FontSize)},
-                                     {"FontStyle", number(v.FontStyle)},
-                                     {"Utf8Text", number(v.Utf8Text ? 1 : 0)},
-                                 });
+  try {
+    ProfileFile(path).WriteStrings(kSettingsSection,
+                                   {
+                                       {"OutputFileType", v.OutputFileType},
+                                       {"OutputLineLength", number(v.OutputLineLength)},
+                                       {"WorkingDirectory", v.WorkingDirectory},
+                                       {"FileMask", number(v.FileMask)},
+                                       {"FontColour", number(v.FontColour)},
+                                       {"FontHeight", number(v.FontHeight)},
+                                       {"FontName", v.FontName},
+                                       {"FontPitch", number(v.FontPitch)},
+                                       {"FontSize", number(v.FontSize)},
+                                       {"FontStyle", number(v.FontStyle)},
+                                       {"Utf8Text", number(v.Utf8Text ? 1 : 0)},
+                                   });
+  } catch (const PlaindocError& e) {
+    // Saved as the window closes, which it does all the same.
+    throw PlaindocError(std::string(e.what()) +
+                        ", so the settings chosen in this session are lost");
+  }
 }
 
 std::int32_t MulDiv(std::int32_t a, std::int32_t b, std::int32_t c) {

@@ -36,7 +36,7 @@ Settings LoadSettings(const std::string& path);
 
 // The state to save, in the file's key order. The keys are written in one
 // replacement of the file: a failure writes none of them and raises "Unable to
-// write to ...".
+// write to Plaindoc.ini, so the settings chosen in this session are lost".
 struct SavedSettings {
   std::string OutputFileType;
   std::int32_t OutputLineLength;

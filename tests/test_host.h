@@ -92,12 +92,14 @@ inline ::testing::AssertionResult SameLines(const std::vector<std::string>& actu
 }
 
 // Loads `data` behind a tag that no rule acts on and scans that tag alone, so that
-// the rules can then be called directly on `data` with a scan's view of the file.
-// Returns the position at which `data` starts.
-inline Pos LoadForRules(Converter& converter, TestHost& host, std::string_view data) {
+// the rules can then be called directly on `data` with a scan's view of the file,
+// which `file` holds meanwhile. Returns the position at which `data` starts.
+inline Pos LoadForRules(Converter& converter, TestHost& host, std::string_view data,
+                        std::string& file) {
   constexpr std::string_view kInertTag = "<x>";
   host.cancel = true;
-  converter.ScanDocument(converter.Load(std::string(kInertTag) + std::string(data)));
+  file = std::string(kInertTag) + std::string(data);
+  converter.ScanDocument(converter.Load(file));
   host.cancel = false;
   host.progress.clear();
   return static_cast<Pos>(kInertTag.size());
@@ -125,19 +127,16 @@ inline Unflushed ConvertUnflushed(std::string_view html, int line_length = 79) {
   return {lines, pending};
 }
 
-// Converts `html` with `leftovers` lying in the buffer right after it, as an
-// earlier, longer file leaves them; a rule that reads past the data sees them.
+// Converts `html` with `leftovers` lying in memory right after it, as a reused
+// buffer holds the rest of an earlier, longer file; a rule that reads past the data
+// sees them.
 inline std::vector<std::string> ConvertOverLeftovers(std::string_view html,
                                                      std::string_view leftovers,
                                                      int line_length = 79) {
   TestHost host(line_length);
   Converter converter(host);
-  converter.Load(std::string(html) + std::string(leftovers));
-  const std::int32_t size = converter.Load(html);
-  if (std::string_view(converter.FileBuffer().data() + size, leftovers.size()) != leftovers) {
-    ADD_FAILURE() << "loading a file cleared the bytes after it";
-  }
-  converter.ScanDocument(size);
+  const std::string memory = std::string(html) + std::string(leftovers);
+  converter.ScanDocument(converter.Load(std::string_view(memory).substr(0, html.size())));
   return LinesOf(converter);
 }
 

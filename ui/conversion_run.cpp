@@ -11,18 +11,6 @@ namespace plaindoc {
 
 namespace {
 
-// Runs the end-of-run steps however the run ends, before an error goes on.
-class EndOfRunGuard {
- public:
-  explicit EndOfRunGuard(std::function<void()> end) : end_(std::move(end)) {}
-  EndOfRunGuard(const EndOfRunGuard&) = delete;
-  EndOfRunGuard& operator=(const EndOfRunGuard&) = delete;
-  ~EndOfRunGuard() { end_(); }
-
- private:
-  std::function<void()> end_;
-};
-
 std::int32_t StepOf(std::int64_t bytes) {
   return static_cast<std::int32_t>(std::max<std::int64_t>(bytes / 100, 1));
 }
@@ -37,19 +25,36 @@ void ConversionRun::OpenButtonClick() {
   const std::vector<std::string> names = front_end_.SelectedNames();
   if (names.empty()) return;
   conversion_.SetMode(front_end_.Mode());
+  outcome_ = RunOutcome{.selected = names.size()};
 
   EnterConvertingState();
-  const EndOfRunGuard guard([this] { EndOfRun(); });
+  current_ = &names.front();
+  // The end-of-run steps run however the run ends, before an error goes on.
+  try {
+    ConvertSelectedFiles(dir, names);
+  } catch (...) {
+    outcome_.failed = *current_;
+    EndOfRun();
+    throw;
+  }
+  EndOfRun();
+}
 
+void ConversionRun::ConvertSelectedFiles(const std::string& dir,
+                                         const std::vector<std::string>& names) {
   const std::int64_t total_bytes = MeasureSelectedFiles(dir, names);
   total_step_ = StepOf(total_bytes);
   finished_bytes_ = 0;
   front_end_.SetTotalProgress(0);
 
   for (const std::string& name : names) {
+    current_ = &name;
     // A refused file goes straight on to the next one; only a converted file's end
     // looks at the cancel.
-    if (ConvertFile(dir, name) && cancel_requested_) break;
+    if (ConvertFile(dir, name) && cancel_requested_) {
+      outcome_.cancelled = &name != &names.back();
+      break;
+    }
   }
 }
 
@@ -85,6 +90,8 @@ void ConversionRun::EndOfRun() {
   converting_ = false;
   cancel_requested_ = false;
   front_end_.Beep();
+  current_ = nullptr;
+  front_end_.RunEnded(outcome_);
 }
 
 // The sizes of the files that will be converted, for the total bar. Every selected
@@ -93,9 +100,10 @@ std::int64_t ConversionRun::MeasureSelectedFiles(const std::string& dir,
                                                  const std::vector<std::string>& names) {
   std::int64_t total = 0;
   for (const std::string& name : names) {
+    current_ = &name;
     InputFile input(JoinPath(dir, name));
     const std::int64_t size = input.Size();
-    if (size <= MaxFileSize) total += size;
+    if (size <= conversion_.LargestInput()) total += size;
     if (&name == &names.front()) first_input_.emplace(std::move(input));
   }
   return total;
@@ -103,7 +111,7 @@ std::int64_t ConversionRun::MeasureSelectedFiles(const std::string& dir,
 
 void ConversionRun::RefuseTooLarge(const std::string& name) {
   front_end_.SetBusyCursor(false);
-  front_end_.ShowTooLarge(name, TooLargeMessage());
+  front_end_.ShowTooLarge(name, TooLargeMessage(conversion_.Mode()));
   front_end_.Repaint();
   front_end_.SetBusyCursor(true);
 }
@@ -113,8 +121,9 @@ bool ConversionRun::ConvertFile(const std::string& dir, const std::string& name)
   std::optional<InputFile> opened = std::move(first_input_);
   first_input_.reset();
   InputFile& input = opened ? *opened : opened.emplace(JoinPath(dir, name));
-  if (!input.IsStream() && input.Size() > MaxFileSize) {
+  if (!input.IsStream() && input.Size() > conversion_.LargestInput()) {
     input.Close();
+    outcome_.refused.push_back(name);
     RefuseTooLarge(name);
     return false;
   }
@@ -122,15 +131,21 @@ bool ConversionRun::ConvertFile(const std::string& dir, const std::string& name)
   front_end_.SetFileProgress(0);
   if (!conversion_.Read(input)) {
     input.Close();
+    outcome_.refused.push_back(name);
     RefuseTooLarge(name);
     return false;
   }
   const std::int32_t size = conversion_.Size();
   file_step_ = StepOf(size);
-  conversion_.Scan();
+  const bool scanned = conversion_.Scan();
   finished_bytes_ += size;
   input.Close();
+  if (!scanned) {
+    RefuseTooLarge(name);
+    return false;
+  }
   conversion_.Save(OutputPath(dir, name, front_end_.OutputType()), input.Identity());
+  outcome_.converted.push_back(name);
   front_end_.ProcessPendingInput(Service::kFileDone);
   return true;
 }

@@ -1,14 +1,15 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "batch/file_conversion.h"
 #include "batch/input_file.h"
 #include "engine/engine_host.h"
 #include "ui/run_front_end.h"
+#include "ui/run_outcome.h"
 
 namespace plaindoc {
 
@@ -21,8 +22,9 @@ class ConversionRun : private EngineHost {
  public:
   explicit ConversionRun(RunFrontEnd& front_end);
 
-  // The run. An error that ends it (a failed file operation) is raised after the
-  // end-of-run steps have put the front end back into its normal state.
+  // The run. Its outcome is told to the front end once the end-of-run steps have
+  // put it back into its normal state; an error that ended the run (a failed file
+  // operation) is raised after that.
   void OpenButtonClick();
 
   // During a run, asks it to stop after the current step; otherwise closes the window.
@@ -41,6 +43,7 @@ class ConversionRun : private EngineHost {
   bool CancelRequested() override { return cancel_requested_; }
 
   void EnterConvertingState();
+  void ConvertSelectedFiles(const std::string& dir, const std::vector<std::string>& names);
   void EndOfRun();
   std::int64_t MeasureSelectedFiles(const std::string& dir, const std::vector<std::string>& names);
   // False when the file was refused for its size.
@@ -58,6 +61,10 @@ class ConversionRun : private EngineHost {
 
   bool converting_ = false;
   bool cancel_requested_ = false;
+
+  // What the current run has done, and the file it is at.
+  RunOutcome outcome_;
+  const std::string* current_ = nullptr;
 
   // Progress of one run. A step of 0 (under 100 bytes) counts as 1.
   std::int64_t total_step_ = 1;

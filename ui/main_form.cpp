@@ -13,7 +13,7 @@
 #include <QScreen>
 
 #include "batch/messages.h"
-#include "engine/reference_table.h"
+#include "engine/eight_bit/reference_table.h"
 #include "ui/app_title.h"
 #include "ui/design_font.h"
 #include "ui/platform/directory_list_box.h"
@@ -216,6 +216,8 @@ void TMainForm::ConnectHandlers() {
   connect(Files, &FileListBox::Click, this, guarded(&TMainForm::FilesClick));
   connect(Files, &FileListBox::Change, this, guarded(&TMainForm::FilesChange));
   connect(Files, &FileListBox::DoubleClick, this, guarded(&TMainForm::FilesDblClick));
+  // Any directory entered replaces a stored one that could not be.
+  connect(Dir, &DirectoryListBox::DirectoryChanged, this, [this] { kept_directory_.reset(); });
 }
 
 // Centred on the screen when first shown, the focus on the list of files, the first

@@ -9,7 +9,6 @@
 #include "ui/conversion_run.h"
 #include "ui/platform/file_list_box.h"
 #include "ui/run_front_end.h"
-#include "ui/run_summary.h"
 
 class QCheckBox;
 class QLabel;
@@ -75,8 +74,8 @@ class TMainForm : public QDialog, public RunFrontEnd {
   void FilesClick();
   void FilesChange();
   void FormCreate();
-  // Saves the settings; false when the save failed and the window must stay open.
-  bool FormClose();
+  // Saves the settings; raises when they cannot be written.
+  void FormClose();
   void FontButtonClick();
 
   bool Converting() const { return run_.Converting(); }
@@ -124,6 +123,7 @@ class TMainForm : public QDialog, public RunFrontEnd {
   void ShowTooLarge(std::string_view name, std::string_view message) override;
   void Repaint() override;
   void Beep() override;
+  void RunEnded(const RunOutcome& outcome) override;
   void ProcessPendingInput(Service why) override;
   void CloseWindow() override;
 
@@ -134,12 +134,14 @@ class TMainForm : public QDialog, public RunFrontEnd {
   void ConnectHandlers();
 
   ConversionRun run_;
-  RunSummary summary_;
   // While the window is being made, the file list is read once at the end rather
   // than at each setting of its directory and mask.
   std::optional<FileListBox::Deferral> list_reading_deferred_;
   const Settings settings_;
   const std::string settings_path_;
+  // The stored directory, as stored, while it could not be entered and the user
+  // has picked no other: saved back as it was.
+  std::optional<std::string> kept_directory_;
   QColor font_colour_ = Qt::black;
   std::int32_t font_colour_value_ = 0;
   std::int32_t font_pitch_ = 0;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -25,10 +26,6 @@ namespace {
 
 std::string Encoded(const QString& text) {
   return QFile::encodeName(text).toStdString();
-}
-
-QString Decoded(std::string_view text) {
-  return DecodedName(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 // Milliseconds on a clock that is cheap to read and a few milliseconds coarse: it
@@ -81,9 +78,9 @@ void TMainForm::SetButtonEnabled(RunButton button, bool enabled) {
 }
 
 void TMainForm::SetExitButton(std::string_view caption, std::string_view hint) {
-  ExitButton->setText(Decoded(caption));
-  SetHint(ExitButton, Decoded(hint));
-  ExitButton->setAccessibleName(Decoded(caption).remove('&'));
+  ExitButton->setText(DecodedName(caption));
+  SetHint(ExitButton, DecodedName(hint));
+  ExitButton->setAccessibleName(DecodedName(caption).remove('&'));
 }
 
 void TMainForm::SetBusyCursor(bool busy) {
@@ -95,7 +92,7 @@ void TMainForm::SetBusyCursor(bool busy) {
 }
 
 void TMainForm::SetCaption(std::string_view caption) {
-  setWindowTitle(Decoded(caption));
+  setWindowTitle(DecodedName(caption));
 }
 
 // A bar repaints itself at once whenever its value changes, so the values are
@@ -115,9 +112,8 @@ void TMainForm::ShowProgress() {
 }
 
 void TMainForm::ShowTooLarge(std::string_view name, std::string_view message) {
-  summary_.Refused();
-  QMessageBox box(QMessageBox::Critical, Decoded(name), Decoded(message).replace("\r\n", "\n"),
-                  QMessageBox::Ok, this);
+  QMessageBox box(QMessageBox::Critical, DecodedName(name),
+                  DecodedName(message).replace("\r\n", "\n"), QMessageBox::Ok, this);
   box.setObjectName("TooLargeBox");
   box.exec();
 }
@@ -130,11 +126,15 @@ void TMainForm::Beep() {
   QApplication::beep();
 }
 
+// Shown until the next run or a change of the selection.
+void TMainForm::RunEnded(const RunOutcome& outcome) {
+  RunSummaryLabel->setText(DecodedName(SummaryLine(outcome)));
+}
+
 // One round of input and repainting costs far more than converting a small file,
 // so while the bars move it comes at most every 30 ms: often enough for Cancel to
 // act at once, rarely enough not to dominate a run of many files.
 void TMainForm::ProcessPendingInput(Service why) {
-  if (why == Service::kFileDone) summary_.Converted();
   if (why == Service::kProgress && last_serviced_ms_ >= 0 &&
       CoarseMilliseconds() - last_serviced_ms_ < service_interval_) {
     return;

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <exception>
 
+#include "batch/errors.h"
 #include "batch/line_length.h"
 #include "batch/messages.h"
 #include "ui/caption_hints.h"
@@ -39,8 +40,6 @@ void TMainForm::OpenButtonClick() {
         focused->setFocus();
       }
       form->ShowProgress();
-      form->RunSummaryLabel->setText(
-          QString::fromStdString(form->summary_.End(std::uncaught_exceptions() > 0)));
       if (form->close_after_run_) {
         form->close_after_run_ = false;
         form->hide();
@@ -48,13 +47,11 @@ void TMainForm::OpenButtonClick() {
       }
     }
   } after_run{this};
-  summary_.Start(Files->SelectedFileNames().size());
   RunSummaryLabel->clear();
   run_.OpenButtonClick();
 }
 
 void TMainForm::ExitButtonClick() {
-  if (Converting()) summary_.Cancelled();
   run_.ExitButtonClick();
 }
 
@@ -78,16 +75,21 @@ void TMainForm::FilesChange() {
   if (Files->SelectedNames().isEmpty()) OpenButton->setEnabled(false);
 }
 
-// Applies the settings loaded at start-up, in their order. A directory that cannot
-// be entered raises, and what follows it is not applied.
+// Applies the settings loaded at start-up, in their order. A stored directory that
+// cannot be entered (a disk unplugged) is reported once everything else is
+// applied, and kept for the next start unless the user picks another.
 void TMainForm::FormCreate() {
   const Settings& s = settings_;
   OutputExt->setText(QFile::decodeName(QByteArray::fromStdString(s.OutputFileType)));
   LineLen->SetValue(s.OutputLineLength);
-  // Before the directory, whose failure would leave it unapplied and so lose it at close.
-  Utf8Text->setChecked(s.Utf8Text);
+  std::exception_ptr unentered;
   if (!s.WorkingDirectory.empty()) {
-    Dir->SetDirectory(QFile::decodeName(QByteArray::fromStdString(s.WorkingDirectory)));
+    try {
+      Dir->SetDirectory(QFile::decodeName(QByteArray::fromStdString(s.WorkingDirectory)));
+    } catch (const PlaindocError&) {
+      unentered = std::current_exception();
+      kept_directory_ = s.WorkingDirectory;
+    }
   }
   FileType->setCurrentIndex(s.FileMask < FileType->count() ? s.FileMask : -1);
   FileType->ApplyMask();
@@ -96,28 +98,29 @@ void TMainForm::FormCreate() {
   setFont(stored.font);
   font_pitch_ = stored.pitch;
   RefreshHints(this);
+  Utf8Text->setChecked(s.Utf8Text);
+  if (unentered) std::rethrow_exception(unentered);
 }
 
-// Saves the window's state on every close. A failed write raises, and the close
-// is abandoned.
-bool TMainForm::FormClose() {
+// Saves the window's state on every close. A failed write raises.
+void TMainForm::FormClose() {
   const int ppi = PixelsPerInch();
   const int pixels = FontPixels(font(), ppi);
-  SaveSettings(settings_path_,
-               SavedSettings{
-                   .OutputFileType = QFile::encodeName(OutputExt->text()).toStdString(),
-                   .OutputLineLength = LineLen->Value(),
-                   .WorkingDirectory = QFile::encodeName(Dir->Directory()).toStdString(),
-                   .FileMask = FileType->currentIndex(),
-                   .FontColour = font_colour_value_,
-                   .FontHeight = -pixels,
-                   .FontName = font().family().toLocal8Bit().toStdString(),
-                   .FontPitch = font_pitch_,
-                   .FontSize = MulDiv(pixels, 72, ppi),
-                   .FontStyle = StyleBits(font()),
-                   .Utf8Text = Utf8Text->isChecked(),
-               });
-  return true;
+  const SavedSettings state{
+      .OutputFileType = QFile::encodeName(OutputExt->text()).toStdString(),
+      .OutputLineLength = LineLen->Value(),
+      .WorkingDirectory =
+          kept_directory_.value_or(QFile::encodeName(Dir->Directory()).toStdString()),
+      .FileMask = FileType->currentIndex(),
+      .FontColour = font_colour_value_,
+      .FontHeight = -pixels,
+      .FontName = font().family().toLocal8Bit().toStdString(),
+      .FontPitch = font_pitch_,
+      .FontSize = MulDiv(pixels, 72, ppi),
+      .FontStyle = StyleBits(font()),
+      .Utf8Text = Utf8Text->isChecked(),
+  };
+  SaveSettings(settings_path_, state);
 }
 
 void TMainForm::FontButtonClick() {
@@ -153,15 +156,11 @@ QString TMainForm::AboutText() {
       .join("\n");
 }
 
-// Every close saves the settings; a failed save keeps the window open. During a
+// Every close saves the settings. A failed save is told and the window closes all
+// the same: a window that cannot be closed costs more than the settings. During a
 // run the window stays until the run has returned.
 void TMainForm::closeEvent(QCloseEvent* event) {
-  bool saved = false;
-  Guarded(this, [&] { saved = FormClose(); });
-  if (!saved) {
-    event->ignore();
-    return;
-  }
+  Guarded(this, [this] { FormClose(); });
   if (Converting()) {
     close_after_run_ = true;
     event->ignore();

@@ -25,10 +25,6 @@ namespace plaindoc {
 
 namespace {
 
-QString Decoded(const std::string& text) {
-  return DecodedName(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
-}
-
 // The local paths of a drag, as the file system holds them; nothing when anything
 // dragged is not a local file or folder.
 std::vector<std::string> LocalPaths(const QMimeData* data) {
@@ -50,7 +46,7 @@ void TMainForm::OpenPaths(const OpenRequest& request) {
   if (!request.folder.empty()) {
     Guarded(this, [&] {
       try {
-        Dir->SetDirectory(Decoded(request.folder));
+        Dir->SetDirectory(DecodedName(request.folder));
       } catch (const PlaindocError& e) {
         throw PlaindocError(request.folder + ": " + e.what());
       }
@@ -87,10 +83,10 @@ void TMainForm::OpenPaths(const OpenRequest& request) {
   }
   if (!left_out.empty()) {
     QMessageBox box(QMessageBox::Information, QString::fromLatin1(kAppTitle),
-                    (opened ? "Opened " + Decoded(request.folder) + ". " : QString()) +
+                    (opened ? "Opened " + DecodedName(request.folder) + ". " : QString()) +
                         "Plaindoc selects listed files of one folder at a time, so these "
                         "were left out:\n" +
-                        Decoded(ListOf(left_out)),
+                        DecodedName(ListOf(left_out)),
                     QMessageBox::Ok, this);
     box.setObjectName("LeftOutBox");
     box.exec();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/engine_options.h"
+#include "ui/run_outcome.h"
 
 namespace plaindoc {
 
@@ -60,6 +61,10 @@ class RunFrontEnd {
 
   // The information beep at the end of every run.
   virtual void Beep() = 0;
+
+  // What the run did, told once its end-of-run steps are over; before the error
+  // that ended it, if one did.
+  virtual void RunEnded(const RunOutcome& outcome) = 0;
 
   // Handles pending input. A press of Cancel reaches ConversionRun::ExitButtonClick
   // in here, and only here may the line length change during a run.

@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "engine/ascii.h"
+#include "engine/scanner/ascii.h"
 
 namespace plaindoc {
 

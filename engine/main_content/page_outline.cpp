@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/ascii.h"
 #include "engine/main_content/furniture_signals.h"
-#include "engine/tag_attributes.h"
+#include "engine/scanner/ascii.h"
+#include "engine/utf8/tag_attributes.h"
 
 namespace plaindoc {
 

@@ -17,25 +17,21 @@
 
 namespace plaindoc {
 
-// How the input is read and the output written.
-enum class Mode : std::uint8_t {
-  kEightBit,  // bytes in, bytes out, lines counted in bytes (the default)
-  kUtf8,      // input decoded by its declared charset, UTF-8 output, lines counted in
-              // display columns
-};
-
 struct Options {
   int line_length = kDefaultLineLength;  // the longest output line, kMinLineLength..kMaxLineLength
-  Mode mode = Mode::kEightBit;
+  TextMode mode = TextMode::kEightBit;   // how the input is read and the output written
   // UTF-8 mode: the input is UTF-8 whatever its byte-order mark or markup declares
   // (text that the caller has decoded already).
   bool input_is_utf8 = false;
-  // Inputs longer than this many bytes are refused; the converter holds a buffer of
-  // this size. At least 1.
-  std::int32_t largest_input = MaxFileSize;
+  // Inputs longer than this many bytes are refused; 0 for the mode's own bound,
+  // LargestInput(mode): MaxFileSize in the 8-bit mode, kLargestTextInput in the
+  // UTF-8 mode. At most kLargestTextInput. The input is read where it lies.
+  std::int32_t largest_input = 0;
 };
 
-// An input longer than Options::largest_input. Any other content converts.
+// An input longer than the largest input of its options, or in the UTF-8 mode one
+// whose text is longer than kLongestDecodedText once decoded. Any other content
+// converts.
 class PLAINDOC_API InputTooLarge : public std::length_error {
  public:
   InputTooLarge(std::size_t size, std::int32_t limit);
@@ -51,7 +47,7 @@ class PLAINDOC_API InputTooLarge : public std::length_error {
 
 // Converts one document after another with the same options, reusing its buffers.
 // Throws std::invalid_argument for options out of range (line length outside
-// 32..250, largest input below 1).
+// kMinLineLength..kMaxLineLength, largest input below 0 or above kLargestTextInput).
 class PLAINDOC_API TextConverter {
  public:
   explicit TextConverter(const Options& options = {});

@@ -3,10 +3,15 @@ from typing import Literal, overload
 
 _Bytes = bytes | bytearray | memoryview
 
-LARGEST_INPUT: int
+LARGEST_INPUT: int  # the 8-bit mode's bound, in bytes
+LARGEST_UTF8_INPUT: int  # the UTF-8 mode's
 SHORTEST_LINE: int
 LONGEST_LINE: int
+DEFAULT_LINE_LENGTH: int
+DEFAULT_TYPE: str
 __version__: str
+
+def too_large_message(utf8: bool = False) -> str: ...
 
 # A str is taken in the UTF-8 text mode only: the 8-bit mode works on bytes.
 @overload

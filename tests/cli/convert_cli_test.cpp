@@ -105,6 +105,23 @@ TEST_F(ConvertCli, TooLargeFileIsRefusedAndTheOthersConverted) {
   EXPECT_EQ(Read("small.txt"), "small\r\n");
 }
 
+TEST_F(ConvertCli, TheUtf8ModeTakesFilesUpToItsOwnBound) {
+  Write("big.htm", std::string(409601, 'x'));
+  // One byte over the bound, made sparse: refused by its size, before it is read.
+  Write("huge.htm", "");
+  std::filesystem::resize_file(At("huge.htm"), std::uintmax_t{1} << 30 | 1);
+  const RunResult r = Run("-u big.htm huge.htm");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "plaindoc-convert: huge.htm: This file is larger than 1073741824 bytes, or than "
+            "2147482624 bytes once decoded, and cannot be converted in the UTF-8 mode.\n");
+  EXPECT_FALSE(Exists("huge.txt"));
+  EXPECT_EQ(Read("big.txt").size(), 409601u + 2 * (409601u / 79 + 1));
+  // Standard input: over the 8-bit bound only.
+  EXPECT_EQ(Run("-", std::string(409601, 'x')).status, 1);
+  EXPECT_EQ(Run("-u -", std::string(409601, 'x')).out, Read("big.txt"));
+}
+
 TEST_F(ConvertCli, ErrorsNameTheFileAndTheRestGoesOn) {
   Write("ok.htm", "ok");
   Write("locked.htm", "locked");

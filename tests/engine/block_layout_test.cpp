@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/display_columns.h"
+#include "engine/utf8/display_columns.h"
 #include "test_host.h"
 
 namespace plaindoc::testing {

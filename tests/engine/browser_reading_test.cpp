@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/character_references.h"
-#include "engine/charset_declaration.h"
-#include "engine/display_columns.h"
+#include "engine/utf8/character_references.h"
+#include "engine/utf8/charset_declaration.h"
+#include "engine/utf8/display_columns.h"
 #include "test_host.h"
 
 namespace plaindoc::testing {

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <random>
 
-#include "engine/ascii.h"
-#include "engine/byte_blocks.h"
-#include "engine/byte_words.h"
+#include "engine/scanner/ascii.h"
+#include "engine/scanner/byte_blocks.h"
+#include "engine/scanner/byte_words.h"
 
 namespace plaindoc::testing {
 namespace {

@@ -206,7 +206,8 @@ TEST(CharacterReferences, ReturnsTheLastPositionItConsumed) {
     SCOPED_TRACE(std::string(c.comment) + ": \"" + Visible(c.text) + "\"");
     TestHost host;
     Converter converter(host);
-    const Pos p = LoadForRules(converter, host, c.text) + static_cast<Pos>(c.text.find('&'));
+    std::string file;
+    const Pos p = LoadForRules(converter, host, c.text, file) + static_cast<Pos>(c.text.find('&'));
     Pos end = -1;
     EXPECT_NO_THROW(end = converter.ApplyReferenceRules(p));
     EXPECT_EQ(end, p + c.consumed);

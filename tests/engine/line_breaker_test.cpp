@@ -132,7 +132,8 @@ TEST(FlushCurrentLine, WritesAPendingTextLongerThanTheLineLengthAsSeveralLines) 
   Converter converter(host);
   // A link step may leave more than a line pending; use one to fill CurrentLine.
   const std::string tag = "a href=\"http:x\"";
-  const Pos start = LoadForRules(converter, host, "<" + tag + ">" + Rep(70, 'x') + "</a>");
+  std::string file;
+  const Pos start = LoadForRules(converter, host, "<" + tag + ">" + Rep(70, 'x') + "</a>", file);
   converter.RenderLink(tag, tag, start + static_cast<Pos>(tag.size() + 1));
   ASSERT_EQ(converter.State().CurrentLine, Rep(70, 'x') + " [http:x] ");
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/ascii.h"
+#include "engine/scanner/ascii.h"
 #include "test_host.h"
 
 namespace plaindoc::testing {
@@ -139,7 +139,8 @@ TEST(LinkRendering, ReturnsTheLastPositionItConsumed) {
     SCOPED_TRACE(std::string(c.comment) + ": \"" + Visible(c.html) + "\"");
     TestHost host;
     Converter converter(host);
-    const Pos start = LoadForRules(converter, host, c.html);
+    std::string file;
+    const Pos start = LoadForRules(converter, host, c.html, file);
     const std::size_t close = c.html.find('>');
     const std::string raw = c.html.substr(1, close - 1);
     std::string lower = raw;

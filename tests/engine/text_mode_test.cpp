@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/display_columns.h"
-#include "engine/utf8_text.h"
+#include "engine/utf8/display_columns.h"
+#include "engine/utf8/utf8_text.h"
 #include "test_host.h"
 
 namespace plaindoc::testing {

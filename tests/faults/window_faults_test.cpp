@@ -47,6 +47,9 @@ constexpr char kSettings[] =
     "OutputFileType=txt\r\n"
     "OutputLineLength=79\r\n";
 
+constexpr char kSettingsLost[] =
+    "Unable to write to Plaindoc.ini, so the settings chosen in this session are lost.";
+
 QByteArray Page(int size) {
   QByteArray text = "<h1>Page</h1><p>";
   while (text.size() < size) text += "words &amp; <b>more</b> words ";
@@ -343,7 +346,8 @@ class WindowFaultsTest : public QObject {
     QCOMPARE(ReadPath(SettingsFile()), settings_before);
   }
 
-  void settingsThatCannotBeWrittenKeepTheWindowOpen_data() {
+  // The close says the settings are lost, and the window goes all the same.
+  void settingsThatCannotBeWrittenAreToldAndTheWindowCloses_data() {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<bool>("during_run");  // closed while a.htm converts
     QTest::newRow("read-only folder") << "read-only folder" << false;
@@ -351,7 +355,7 @@ class WindowFaultsTest : public QObject {
     QTest::newRow("read-only folder, closed during a run") << "read-only folder" << true;
   }
 
-  void settingsThatCannotBeWrittenKeepTheWindowOpen() {
+  void settingsThatCannotBeWrittenAreToldAndTheWindowCloses() {
     QFETCH(QString, fault);
     QFETCH(bool, during_run);
     if (fault == "read-only folder") SetMode(SettingsFolder(), kReadOnlyFolder);
@@ -361,7 +365,7 @@ class WindowFaultsTest : public QObject {
       std::optional<FileSizeLimit> disk_left;
       if (fault == "full disk") disk_left.emplace(sizeof kSettings);
       if (!during_run) {
-        QCOMPARE(Close(), QStringList{"Unable to write to Plaindoc.ini."});
+        QCOMPARE(Close(), QStringList{kSettingsLost});
       } else {
         BoxCloser closer;
         bool closed = false;
@@ -376,31 +380,24 @@ class WindowFaultsTest : public QObject {
         QTest::mouseClick(form_->OpenButton, Qt::LeftButton);
         QVERIFY(closed);
         QCOMPARE(closer.boxes.size(), std::size_t{1});
-        QCOMPARE(closer.boxes[0].text, QString("Unable to write to Plaindoc.ini."));
+        QCOMPARE(closer.boxes[0].text, QString(kSettingsLost));
         // The run went on to its end.
         for (const QString& name : QStringList{"a", "b", "c"}) {
           QCOMPARE(Read(name + ".txt"), Expected(Read(name + ".htm")));
         }
       }
     }
-    QVERIFY(form_->isVisible());
+    QVERIFY(!form_->isVisible());
     QCOMPARE(ReadPath(SettingsFile()), QByteArray(kSettings));
     // No temporary file is left beside it.
+    SetMode(SettingsFolder(), kAll);
     QCOMPARE(QDir(SettingsFolder()).entryList(QDir::Files | QDir::Hidden | QDir::System),
              QStringList{"Plaindoc.ini"});
-
-    // Once it can be written, the next close saves and keeps the rest of the file.
-    SetMode(SettingsFolder(), kAll);
-    QVERIFY(Close().isEmpty());
-    QVERIFY(!form_->isVisible());
-    const QByteArray saved = ReadPath(SettingsFile());
-    QVERIFY(saved.startsWith("; kept by hand\r\n[Plaindoc32]\r\nOutputFileType=txt\r\n"));
-    QVERIFY(saved.contains("FontStyle=0\r\n"));
   }
 
   // A settings file that cannot be read counts as none: the window starts with the
-  // defaults, and a close reports that the file cannot be written, keeping the
-  // window open and the file as it was.
+  // defaults, and a close reports that the file cannot be written, leaving it as
+  // it was.
   void unreadableSettingsFileGivesTheDefaults_data() {
     QTest::addColumn<QString>("fault");
     QTest::newRow("a folder of that name") << "folder";
@@ -431,8 +428,8 @@ class WindowFaultsTest : public QObject {
       QCOMPARE(form_->LineLen->Value(), 79);
       QCOMPARE(form_->OutputExt->text(), QString("txt"));
       QCOMPARE(form_->Dir->Directory(), QDir(docs_).canonicalPath());
-      QCOMPARE(Close(), QStringList{"Unable to write to Plaindoc.ini."});
-      QVERIFY(form_->isVisible());
+      QCOMPARE(Close(), QStringList{kSettingsLost});
+      QVERIFY(!form_->isVisible());
     }
     const QFileInfo info(SettingsFile());
     if (fault == "folder") QVERIFY(info.isDir());

@@ -93,7 +93,9 @@ class GuideFactsTest : public QObject {
     }
     QTest::newRow("other codes")
         << QString::fromStdString(plaindoc::IoMessage(9999)).replace("9999", "N") + '.';
-    const QStringList too_large = QString::fromStdString(plaindoc::TooLargeMessage()).split("\r\n");
+    const QStringList too_large =
+        QString::fromStdString(plaindoc::TooLargeMessage(plaindoc::TextMode::kEightBit))
+            .split("\r\n");
     QTest::newRow("too large, first line") << too_large.value(0).trimmed();
     QTest::newRow("too large, second line") << too_large.value(1).trimmed();
   }

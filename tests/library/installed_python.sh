@@ -1,15 +1,14 @@
 #!/usr/bin/env bash
 # The installed Python package on its own, away from the build folder: it imports,
-# converts through the installed library, and python3 -m plaindoc.dask starts.
+# converts with the engine it holds, and python3 -m plaindoc.dask starts.
 # Usage: installed_python.sh PREFIX PYTHON
 set -euo pipefail
 prefix=$1
 python=$2
 package=$(find "$prefix" -path '*-packages/plaindoc/__init__.py')
 [ -n "$package" ] || { echo "no plaindoc package installed below $prefix"; exit 1; }
-libdir=$(dirname "$(find "$prefix" -name 'libplaindoc.so.1')")
 cd "$(mktemp -d)"
-export PYTHONPATH=$(dirname "$(dirname "$package")") LD_LIBRARY_PATH=$libdir
+export PYTHONPATH=$(dirname "$(dirname "$package")")
 "$python" -c '
 import plaindoc, plaindoc.batches, sys
 assert plaindoc.__file__.startswith(sys.argv[1]), plaindoc.__file__

@@ -14,7 +14,7 @@ mkdir -p "$work"
 pc=$(find "$prefix" -name plaindoc.pc -path '*/pkgconfig/*')
 [ -n "$pc" ] || { echo "no plaindoc.pc installed below $prefix"; exit 1; }
 libdir=$(dirname "$(dirname "$pc")")
-for file in include/plaindoc/plaindoc.h include/plaindoc/limits.h; do
+for file in include/plaindoc/plaindoc.h include/plaindoc/limits.h include/plaindoc/text_mode.h; do
   [ -s "$prefix/$file" ] || { echo "missing: $prefix/$file"; exit 1; }
 done
 soname=$(objdump -p "$libdir/libplaindoc.so" | sed -n 's/^ *SONAME *//p')

@@ -34,7 +34,8 @@ TEST(TextConverter, GivesTheGoldenOutput) {
 TEST(TextConverter, RejectsOptionsOutOfRange) {
   for (const plaindoc::Options options :
        {plaindoc::Options{.line_length = 31}, plaindoc::Options{.line_length = 251},
-        plaindoc::Options{.largest_input = 0}}) {
+        plaindoc::Options{.largest_input = -1},
+        plaindoc::Options{.largest_input = plaindoc::kLargestTextInput + 1}}) {
     EXPECT_THROW(plaindoc::TextConverter{options}, std::invalid_argument);
   }
   EXPECT_NO_THROW(plaindoc::TextConverter({.line_length = 32}));
@@ -52,8 +53,15 @@ TEST(TextConverter, RefusesInputsOverTheLargestInput) {
     EXPECT_EQ(e.limit(), 10);
     EXPECT_STREQ(e.what(), "input of 11 bytes is larger than the limit of 10 bytes");
   }
-  // The default is the window's limit.
-  EXPECT_THROW(plaindoc::Convert(std::string(409601, 'x')), plaindoc::InputTooLarge);
+  // The default is the mode's own bound: the window's limit in the 8-bit mode, far
+  // above it in the UTF-8 mode.
+  const std::string over(409601, 'x');
+  EXPECT_THROW(plaindoc::Convert(over), plaindoc::InputTooLarge);
+  EXPECT_EQ(plaindoc::Convert(over, {.mode = plaindoc::TextMode::kUtf8}).size(),
+            over.size() + 2 * (over.size() / 79 + 1));
+  EXPECT_EQ(plaindoc::TextConverter({.mode = plaindoc::TextMode::kUtf8, .largest_input = 10})
+                .Convert("0123456789"),
+            "0123456789\r\n");
 }
 
 TEST(TextConverter, TakesInputsBeyondTheDefaultWhenAllowed) {

@@ -8,6 +8,7 @@ import pathlib
 import pytest
 
 import plaindoc
+from plaindoc import _plaindoc
 from conftest import GOLDEN, MODES, needs_convert_utf8, plaindoc_convert
 
 DOCUMENTS = {
@@ -68,10 +69,8 @@ def test_output_types_and_bytes_like_inputs():
         (lambda: plaindoc.convert(b"", line_length=31), ValueError, ["32..250", "31"]),
         (lambda: plaindoc.convert(b"", line_length=251), ValueError, ["32..250", "251"]),
         (lambda: plaindoc.convert(b"x" * 409601), ValueError, ["409601", "409600"]),
-        (lambda: plaindoc.convert("é" * 204801, utf8=True), ValueError, ["409602", "409600"]),
     ],
-    ids=["str-8bit", "int", "none", "line-length-str", "too-short", "too-long", "too-large",
-         "too-large-str"],
+    ids=["str-8bit", "int", "none", "line-length-str", "too-short", "too-long", "too-large"],
 )
 def test_bad_arguments_raise(call, error, words):
     with pytest.raises(error) as raised:
@@ -84,6 +83,16 @@ def test_largest_input_converts():
     html = b"<p>" + b"word " * ((plaindoc.LARGEST_INPUT - 3) // 5)
     html += b"x" * (plaindoc.LARGEST_INPUT - len(html))
     assert plaindoc.convert(html) == plaindoc_convert(html)
+
+
+@needs_convert_utf8
+def test_utf8_mode_takes_pages_over_the_8_bit_bound():
+    # 900,000 bytes: in memory, and through plaindoc-convert's standard input.
+    assert _plaindoc.LARGEST_UTF8_INPUT == 1 << 30
+    html = "<p>" + "é " * 225_000
+    assert plaindoc.convert(html, utf8=True).count("é") == 225_000
+    assert plaindoc.convert_bytes(html.encode(), utf8=True) == plaindoc_convert(
+        html.encode(), 79, True)
 
 
 @pytest.mark.parametrize("utf8", [False, True])

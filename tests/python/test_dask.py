@@ -78,28 +78,34 @@ def test_dask_converts_a_tree_like_plaindoc_convert(tmp_path, utf8):
     root.mkdir()
     converted = make_tree(root)
     mode = ["-u"] if utf8 else []
+    # big.html is over the 8-bit mode's bound, far below the UTF-8 mode's.
+    if utf8:
+        converted.append("big.html")
     run = subprocess.run(
         [sys.executable, "-m", "plaindoc.dask", "--workers", "2", "-w", "40", *mode, str(root)],
         capture_output=True, text=True, timeout=300,
     )
     assert run.returncode == 1, run.stderr
-    assert f"{root}/big.html: larger than the limit of 409600 bytes" in run.stderr
+    assert (f"{root}/big.html: larger than the limit of 409600 bytes" in run.stderr) != utf8
     assert f"{root}/bad.html: Cannot create file {root}/bad.txt: Is a directory" in run.stderr
-    assert "9 files converted" in run.stdout and "2 failed" in run.stdout
+    summary = "10 files converted" if utf8 else "9 files converted"
+    assert summary in run.stdout and ("1 failed" if utf8 else "2 failed") in run.stdout
     assert "on 2 workers" in run.stdout
 
     # plaindoc-convert -r over the same tree takes the same files (bad.html too: its
     # output of this other type can be written) and gives the same bytes.
     reference = subprocess.run([CONVERT, "-r", "-w", "40", "-t", "expected", *mode, str(root)],
                                capture_output=True, text=True, timeout=300)
-    assert reference.returncode == 1 and "big.html" in reference.stderr, reference.stderr
+    assert reference.returncode == (0 if utf8 else 1), reference.stderr
+    assert ("big.html" in reference.stderr) != utf8, reference.stderr
     expected = sorted(os.path.relpath(path, root) for path in
                       map(str, root.rglob("*.expected")))
     assert expected == sorted(output_path(name, "expected") for name in converted + ["bad.html"])
     for path in [str(root / name) for name in converted]:
         assert pathlib.Path(output_path(path)).read_bytes() == pathlib.Path(
             output_path(path, "expected")).read_bytes(), path
-    for never in [".hidden.txt", ".hidden/x.txt", "linked/y.txt", "notes.txt.txt", "big.txt"]:
+    for never in [".hidden.txt", ".hidden/x.txt", "linked/y.txt", "notes.txt.txt"] + (
+            [] if utf8 else ["big.txt"]):
         assert not (root / never).exists(), never
 
 

@@ -47,14 +47,19 @@ class ProfileFileTest : public ::testing::Test {
     std::filesystem::create_directories(dir_ / "cfg");
     WriteFile(Path(), text);
   }
+  // One key written, as a save writes each of its keys.
+  void Set(std::string_view section, std::string_view key, std::string_view value,
+           const std::string& path = "") {
+    ProfileFile(path.empty() ? Path() : path).WriteStrings(section, {{key, std::string(value)}});
+  }
   TempDir dir_;
 };
 
 TEST_F(ProfileFileTest, MissingFileSectionOrKeyGivesTheDefault) {
-  ProfileFile file(Path());
-  EXPECT_EQ(file.ReadString("S", "K", "dflt"), "dflt");
-  EXPECT_EQ(file.ReadInteger("S", "K", 7), 7);
+  EXPECT_EQ(ProfileSnapshot(Path()).ReadString("S", "K", "dflt"), "dflt");
+  EXPECT_EQ(ProfileSnapshot(Path()).ReadInteger("S", "K", 7), 7);
   WriteIni("[Other]\nK=1\n[S]\nJ=2\n");
+  const ProfileSnapshot file(Path());
   EXPECT_EQ(file.ReadString("Missing", "K", "dflt"), "dflt");
   EXPECT_EQ(file.ReadString("S", "K", "dflt"), "dflt");
   EXPECT_FALSE(std::filesystem::exists(dir_ / "cfg/other"));
@@ -77,7 +82,7 @@ TEST_F(ProfileFileTest, ReadsHandEditedText) {
       "Twice=second\r\n"
       "no equals sign here\r\n"
       "Last=no line end");
-  ProfileFile file(Path());
+  const ProfileSnapshot file(Path());
   const char* s = "Plaindoc32";
   EXPECT_EQ(file.ReadString(s, "Name", "-"), "spaced value");
   EXPECT_EQ(file.ReadString(s, "quoted", "-"), "  kept spaces  ");
@@ -92,7 +97,7 @@ TEST_F(ProfileFileTest, ReadsHandEditedText) {
 
 TEST_F(ProfileFileTest, LongValuesAreCutTo1023Characters) {
   WriteIni("[S]\nK=" + std::string(2000, 'v') + "\n");
-  EXPECT_EQ(ProfileFile(Path()).ReadString("S", "K", ""), std::string(1023, 'v'));
+  EXPECT_EQ(ProfileSnapshot(Path()).ReadString("S", "K", ""), std::string(1023, 'v'));
 }
 
 TEST_F(ProfileFileTest, WritesKeepEveryOtherLine) {
@@ -108,10 +113,9 @@ TEST_F(ProfileFileTest, WritesKeepEveryOtherLine) {
       "[Third]\r\n"
       "X=1\r\n";
   WriteIni(before);
-  ProfileFile file(Path());
-  file.WriteInteger("Plaindoc32", "OutputLineLength", 72);
-  file.WriteString("Plaindoc32", "FontName", "Courier New");
-  file.WriteString("New", "A", "b");
+  ProfileFile(Path()).WriteStrings("Plaindoc32",
+                                   {{"OutputLineLength", "72"}, {"FontName", "Courier New"}});
+  Set("New", "A", "b");
   EXPECT_EQ(ReadFile(Path()),
             "; keep this comment\r\n"
             "[Other]\r\n"
@@ -126,13 +130,12 @@ TEST_F(ProfileFileTest, WritesKeepEveryOtherLine) {
             "X=1\r\n"
             "[New]\r\n"
             "A=b\r\n");
-  EXPECT_EQ(file.ReadInteger("PLAINDOC32", "outputLineLength", 0), 72);
+  EXPECT_EQ(ProfileSnapshot(Path()).ReadInteger("PLAINDOC32", "outputLineLength", 0), 72);
 }
 
 TEST_F(ProfileFileTest, FirstWriteCreatesTheFolderAndTheFile) {
-  ProfileFile file(Path());
-  file.WriteString("S", "A", "1");
-  file.WriteInteger("S", "B", -11);
+  Set("S", "A", "1");
+  Set("S", "B", "-11");
   EXPECT_EQ(ReadFile(Path()), "[S]\nA=1\nB=-11\n");
   // No temporary file is left behind.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_ / "cfg"), {}), 1);
@@ -140,7 +143,7 @@ TEST_F(ProfileFileTest, FirstWriteCreatesTheFolderAndTheFile) {
 
 TEST_F(ProfileFileTest, AFileWithoutALastLineEndGetsOne) {
   WriteIni("[S]\nA=1");
-  ProfileFile(Path()).WriteString("S", "B", "2");
+  Set("S", "B", "2");
   EXPECT_EQ(ReadFile(Path()), "[S]\nA=1\nB=2\n");
 }
 
@@ -148,7 +151,7 @@ TEST_F(ProfileFileTest, AnUnwritableFileRaisesAndStaysAsItWas) {
   WriteIni("[S]\nA=1\n");
   std::filesystem::permissions(Path(), std::filesystem::perms::owner_read);
   try {
-    ProfileFile(Path()).WriteString("S", "A", "2");
+    Set("S", "A", "2");
     ADD_FAILURE() << "no error";
   } catch (const PlaindocError& e) {
     EXPECT_STREQ(e.what(), "Unable to write to Plaindoc.ini");
@@ -161,7 +164,7 @@ TEST_F(ProfileFileTest, ALinkedFileStaysLinked) {
   WriteIni("[S]\nA=1\n");
   const std::string link = dir_ / "link.ini";
   std::filesystem::create_symlink(Path(), link);
-  ProfileFile(link).WriteString("S", "A", "2");
+  Set("S", "A", "2", link);
   EXPECT_TRUE(std::filesystem::is_symlink(link));
   EXPECT_EQ(ReadFile(Path()), "[S]\nA=2\n");
 }
@@ -169,7 +172,7 @@ TEST_F(ProfileFileTest, ALinkedFileStaysLinked) {
 TEST_F(ProfileFileTest, ALinkToSomethingElseThanAFileIsNeverReplaced) {
   std::filesystem::create_directories(dir_ / "cfg");
   std::filesystem::create_symlink("/dev/null", Path());
-  EXPECT_THROW(ProfileFile(Path()).WriteString("S", "A", "1"), PlaindocError);
+  EXPECT_THROW(Set("S", "A", "1"), PlaindocError);
   EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
   EXPECT_TRUE(std::filesystem::is_symlink(Path()));
 }
@@ -178,7 +181,7 @@ TEST_F(ProfileFileTest, AWriteKeepsTheFilesPermissions) {
   WriteIni("[S]\nA=1\n");
   std::filesystem::permissions(
       Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-  ProfileFile(Path()).WriteString("S", "A", "2");
+  Set("S", "A", "2");
   EXPECT_EQ(std::filesystem::status(Path()).permissions() & std::filesystem::perms::all,
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }

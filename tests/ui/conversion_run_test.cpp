@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "batch/errors.h"
+#include "batch/messages.h"
 #include "temp_dir.h"
 #include "ui/recording_front_end.h"
 
@@ -26,7 +27,8 @@ const Events kEndOfRun = {"caption Plaindoc v1.2/32-bit",
                           "font on",
                           "mode on",
                           "cursor default",
-                          "beep"};
+                          "beep",
+                          "ended"};
 
 // A page of words that converts to many lines, `size` bytes long.
 std::string Page(std::size_t size, char letter = 'w') {
@@ -85,6 +87,10 @@ TEST_F(ConversionRunTest, ConvertsEachSelectedFileInOrderAndRestoresTheFrontEnd)
             (Events{"caption b.htm - Plaindoc v1.2/32-bit", "caption a.html - Plaindoc v1.2/32-bit",
                     "caption Plaindoc v1.2/32-bit"}));
   EXPECT_FALSE(run_.Converting());
+  EXPECT_EQ(front_.outcome.selected, 2u);
+  EXPECT_EQ(front_.outcome.converted, (Events{"b.htm", "a.html"}));
+  EXPECT_TRUE(front_.outcome.refused.empty());
+  EXPECT_FALSE(front_.outcome.failed || front_.outcome.cancelled);
 }
 
 // The mode is part of the snapshot: a change during the run waits for the next one.
@@ -153,7 +159,9 @@ TEST_F(ConversionRunTest, CancelInTheThirdOfFiveFiles) {
   EXPECT_FALSE(Exists("4.txt"));
   EXPECT_EQ(Read("5.txt"), "older output");
   EXPECT_TRUE(front_.Matching("too large").empty());
-  EXPECT_EQ(front_.events.back(), "beep");
+  EXPECT_EQ(front_.events.back(), "ended");
+  EXPECT_EQ(front_.outcome.converted, (Events{"1.htm", "2.htm", "3.htm"}));
+  EXPECT_TRUE(front_.outcome.cancelled);
   EXPECT_FALSE(run_.Converting());
   // The next Exit closes the window again.
   run_.ExitButtonClick();
@@ -184,6 +192,24 @@ TEST_F(ConversionRunTest, TooLargeFileGetsItsMessageAndTheRunGoesOn) {
   EXPECT_TRUE(front_.Matching("close").empty());
   // The refused file does not count in the total: the bar runs over the second alone.
   EXPECT_EQ(front_.total_bar[1], 1);
+  EXPECT_EQ(front_.outcome.refused, Events{"big.htm"});
+  EXPECT_EQ(front_.outcome.converted, Events{"limit.htm"});
+  // A cancel during the last file stopped nothing.
+  EXPECT_FALSE(front_.outcome.cancelled);
+}
+
+TEST_F(ConversionRunTest, TheUtf8ModeTakesFilesUpToItsOwnBound) {
+  Write("big.htm", std::string(409601, 'x'));
+  // One byte over the bound, made sparse: refused by its size, before it is read.
+  Write("huge.htm", "");
+  std::filesystem::resize_file(dir_ / "huge.htm", std::uintmax_t{1} << 30 | 1);
+  front_.names = {"big.htm", "huge.htm"};
+  front_.mode = TextMode::kUtf8;
+  run_.OpenButtonClick();
+
+  EXPECT_EQ(Read("big.txt").size(), 409601u + 2 * (409601u / 79 + 1));
+  EXPECT_FALSE(Exists("huge.txt"));
+  EXPECT_EQ(front_.too_large_message, TooLargeMessage(TextMode::kUtf8));
 }
 
 TEST_F(ConversionRunTest, EveryFileTooLargeStillEndsTheRun) {
@@ -192,7 +218,8 @@ TEST_F(ConversionRunTest, EveryFileTooLargeStillEndsTheRun) {
   front_.names = {"a.htm", "b.htm"};
   run_.OpenButtonClick();
   EXPECT_EQ(front_.Matching("too large"), (Events{"too large a.htm", "too large b.htm"}));
-  EXPECT_EQ(front_.events.back(), "beep");
+  EXPECT_EQ(front_.events.back(), "ended");
+  EXPECT_EQ(front_.outcome.refused, (Events{"a.htm", "b.htm"}));
   EXPECT_FALSE(Exists("a.txt") || Exists("b.txt"));
 }
 
@@ -209,9 +236,12 @@ TEST_F(ConversionRunTest, AnErrorEndsTheRunAfterTheEndOfRunSteps) {
     ADD_FAILURE() << "no error";
   } catch (const IoError& e) {
     EXPECT_STREQ(e.what(), "File not found");
-    EXPECT_EQ(front_.events.back(), "beep");  // reported only after the end of the run
+    // Raised only after the end of the run and its outcome.
+    EXPECT_EQ(front_.events.back(), "ended");
     EXPECT_FALSE(run_.Converting());
   }
+  EXPECT_EQ(front_.outcome.converted, Events{"first.htm"});
+  EXPECT_EQ(front_.outcome.failed, "second.htm");
   EXPECT_TRUE(Exists("first.txt"));
   EXPECT_FALSE(Exists("third.txt"));
 }
@@ -221,6 +251,8 @@ TEST_F(ConversionRunTest, AMissingFileEndsTheRunInItsFirstPass) {
   front_.names = {"present.htm", "missing.htm"};
   EXPECT_THROW(run_.OpenButtonClick(), IoError);
   EXPECT_FALSE(Exists("present.txt"));
+  EXPECT_EQ(front_.outcome.failed, "missing.htm");
+  EXPECT_TRUE(front_.outcome.converted.empty());
   EXPECT_EQ(front_.Matching("caption "), (Events{"caption Plaindoc v1.2/32-bit"}));
 }
 
@@ -284,6 +316,28 @@ TEST_F(ConversionRunTest, AnOutputNeverReplacesItsInput) {
     EXPECT_EQ(std::string(e.what()), "Cannot create file " + (dir_ / "page.htm"));
   }
   EXPECT_EQ(Read("page.htm"), "<b>x</b>");
+}
+
+TEST(SummaryLine, SaysWhatTheRunDid) {
+  struct Case {
+    RunOutcome outcome;
+    const char* line;
+  };
+  const Case cases[] = {
+      {{.selected = 1, .converted = {"a.htm"}}, "1 file converted."},
+      {{.selected = 3, .converted = {"a.htm", "c.htm"}, .refused = {"big.htm"}},
+       "2 files converted, 1 refused (big.htm)."},
+      {{.selected = 3, .refused = {"big.htm", "b.htm", "c.htm"}},
+       "0 files converted, 3 refused (big.htm and 2 more)."},
+      {{.selected = 5, .converted = {"1", "2", "3"}, .cancelled = true},
+       "Cancelled after 3 of 5 files."},
+      {{.selected = 3, .converted = {"b"}, .refused = {"a"}, .cancelled = true},
+       "Cancelled after 2 of 3 files, 1 refused (a)."},
+      {{.selected = 1, .failed = "a.htm"}, "Stopped by an error at a.htm after 0 of 1 file."},
+      {{.selected = 3, .converted = {"a"}, .refused = {"b"}, .failed = "c"},
+       "Stopped by an error at c after 2 of 3 files, 1 refused (b)."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SummaryLine(c.outcome), c.line);
 }
 
 }  // namespace

@@ -178,7 +178,7 @@ class MainFormTest : public QObject {
     });
     QTest::mouseClick(form_->OpenButton, Qt::LeftButton);
     QCOMPARE(during, QString());
-    QCOMPARE(form_->RunSummaryLabel->text(), QString("2 files converted, 1 refused."));
+    QCOMPARE(form_->RunSummaryLabel->text(), QString("2 files converted, 1 refused (big.htm)."));
     form_->Dir->SetDirectory(QDir::tempPath());
     QVERIFY(form_->RunSummaryLabel->text().isEmpty());
   }
@@ -278,7 +278,8 @@ class MainFormTest : public QObject {
     QVERIFY(QFile::exists(At("b-next.txt")));
     QVERIFY(!QFile::exists(At("c-last.txt")));
     QVERIFY(form_->isVisible());
-    QCOMPARE(form_->RunSummaryLabel->text(), QString("Cancelled after 2 of 3 files, 1 refused."));
+    QCOMPARE(form_->RunSummaryLabel->text(),
+             QString("Cancelled after 2 of 3 files, 1 refused (a-big.htm)."));
   }
 
   void anErrorIsReportedAfterTheWindowIsRestored() {
@@ -304,7 +305,8 @@ class MainFormTest : public QObject {
     QCOMPARE(title, QString("Plaindoc v1.2/32-bit"));
     QVERIFY(restored);
     QCOMPARE(Read("a.txt"), QByteArray("locked"));
-    QCOMPARE(form_->RunSummaryLabel->text(), QString("Stopped by an error after 0 of 1 file."));
+    QCOMPARE(form_->RunSummaryLabel->text(),
+             QString("Stopped by an error at a.htm after 0 of 1 file."));
   }
 
   void noSelectionDoesNothing() {

@@ -49,6 +49,10 @@ class RecordingFrontEnd : public RunFrontEnd {
   }
   void Repaint() override { Record("repaint"); }
   void Beep() override { Record("beep"); }
+  void RunEnded(const RunOutcome& outcome) override {
+    Record("ended");
+    this->outcome = outcome;
+  }
   void ProcessPendingInput(Service why) override {
     if (why == Service::kFileDone) Record("file done");
     ++serviced;
@@ -75,6 +79,7 @@ class RecordingFrontEnd : public RunFrontEnd {
   std::vector<std::string> events;
   std::string caption;
   std::string too_large_message;
+  RunOutcome outcome;
   std::vector<int> file_bar;
   std::vector<int> total_bar;
   int serviced = 0;

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -253,23 +254,47 @@ class SettingsFormTest : public QObject {
     QCOMPARE(LoadSettings(Ini().toStdString()).FontColour, -2147483640);
   }
 
-  void aMissingDirectoryShowsTheErrorAndOpensAtTheStart() {
-    WriteIni(
-        "WorkingDirectory=/no/such/directory\nFileMask=1\nFontStyle=1\nOutputLineLength=100\n"
-        "Utf8Text=1\n");
+  // An unplugged disk: the error box, the window in the start-up directory, every
+  // other choice applied, and the stored folder kept for the next start unless the
+  // user picks another.
+  void aMissingDirectoryResetsNothingElse_data() {
+    QTest::addColumn<bool>("browse");
+    QTest::newRow("kept") << false;
+    QTest::newRow("another picked") << true;
+  }
+  void aMissingDirectoryResetsNothingElse() {
+    QFETCH(bool, browse);
+    const QByteArray keys =
+        "OutputFileType=text\nOutputLineLength=100\nWorkingDirectory=/no/such/directory\n"
+        "FileMask=1\nFontColour=255\nFontName=DejaVu Serif\nFontPitch=2\nFontSize=11\n"
+        "FontStyle=6\nUtf8Text=1\n";
+    WriteIni(keys);
     QStringList boxes;
     auto form = Start(&boxes);
     QCOMPARE(boxes, QStringList{"File not found."});
     QCOMPARE(form->Dir->Directory(), QDir(start_dir_->path()).canonicalPath());
-    QCOMPARE(form->LineLen->Value(), 100);  // applied before the directory
-    QVERIFY(form->Utf8Text->isChecked());   // likewise, so that the close keeps it
-    QCOMPARE(form->FileType->currentIndex(), 0);
-    QVERIFY(!form->font().bold());
+    QCOMPARE(form->FileType->currentIndex(), 1);
+    QCOMPARE(form->Files->Mask(), QString("*"));
+    QCOMPARE(form->font().family(), QString("DejaVu Serif"));
+    QVERIFY(form->font().italic() && form->font().underline() && !form->font().bold());
+    QCOMPARE(form->FontColour(), QColor(255, 0, 0));
+    QCOMPARE(form->FontPitch(), 2);
+    QVERIFY(form->Utf8Text->isChecked());
+    QTemporaryDir other;
+    if (browse) form->Dir->SetDirectory(other.path());
     QVERIFY(Close(*form).isEmpty());
+
     const Settings saved = LoadSettings(Ini().toStdString());
-    QCOMPARE(QString::fromStdString(saved.WorkingDirectory), form->Dir->Directory());
-    QCOMPARE(saved.FileMask, 0);
-    QCOMPARE(saved.FontStyle, 0);
+    QCOMPARE(QString::fromStdString(saved.WorkingDirectory),
+             browse ? QDir(other.path()).canonicalPath() : QString("/no/such/directory"));
+    QCOMPARE(saved.OutputFileType, std::string("text"));
+    QCOMPARE(saved.OutputLineLength, 100);
+    QCOMPARE(saved.FileMask, 1);
+    QCOMPARE(saved.FontColour, 255);
+    QCOMPARE(saved.FontName, std::string("DejaVu Serif"));
+    QCOMPARE(saved.FontPitch, 2);
+    QCOMPARE(saved.FontSize, 11);
+    QCOMPARE(saved.FontStyle, 6);
     QVERIFY(saved.Utf8Text);
   }
 
@@ -281,18 +306,31 @@ class SettingsFormTest : public QObject {
     Close(*form);
   }
 
-  void anUnwritableFileKeepsTheWindowOpen() {
-    WriteIni("OutputLineLength=60\n");
-    QFile(Ini()).setPermissions(QFile::ReadOwner);
+  // A settings file that cannot be replaced: the close says so, and that the
+  // session's choices are lost, and the window closes all the same.
+  void anUnwritableFileIsToldAndTheWindowStillCloses_data() {
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("read-only file") << false;
+    QTest::newRow("a folder of its name") << true;
+  }
+  void anUnwritableFileIsToldAndTheWindowStillCloses() {
+    QFETCH(bool, folder);
+    if (folder) {
+      QVERIFY(QDir().mkpath(Ini()));
+    } else {
+      WriteIni("OutputLineLength=60\n");
+      QFile(Ini()).setPermissions(QFile::ReadOwner);
+    }
     auto form = Start();
-    QCOMPARE(Close(*form), QStringList{"Unable to write to Plaindoc.ini."});
-    QVERIFY(form->isVisible());
-    QCOMPARE(ReadIni(), QByteArray("[Plaindoc32]\nOutputLineLength=60\n"));
-    // Once it can be written, the next close saves everything and closes.
-    QFile(Ini()).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    QVERIFY(Close(*form).isEmpty());
+    form->LineLen->SetValue(90);
+    QCOMPARE(Close(*form), QStringList{"Unable to write to Plaindoc.ini, so the settings chosen "
+                                       "in this session are lost."});
     QVERIFY(!form->isVisible());
-    QVERIFY(ReadIni().contains("FontStyle=0"));
+    if (folder) {
+      QVERIFY(QFileInfo(Ini()).isDir());
+    } else {
+      QCOMPARE(ReadIni(), QByteArray("[Plaindoc32]\nOutputLineLength=60\n"));
+    }
   }
 
   void closingDuringARunSavesAtOnce() {

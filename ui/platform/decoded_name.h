@@ -9,8 +9,9 @@
 
 namespace plaindoc {
 
-// `bytes` as the system decodes file names. An ASCII name reads the same in every
-// encoding and takes the short way: lists and captions decode a name per file.
+// `bytes` (a QByteArray, or a std::string of the run's) as the system decodes file
+// names. An ASCII name reads the same in every encoding and takes the short way:
+// lists and captions decode a name per file.
 inline QString DecodedName(QByteArrayView bytes) {
   if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return c > 0; })) {
     return QString::fromLatin1(bytes);

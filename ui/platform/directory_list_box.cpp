@@ -9,12 +9,14 @@
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <algorithm>
 #include <cerrno>
 
 #include "batch/errors.h"
+#include "batch/name_order.h"
 #include "ui/platform/error_report.h"
 #include "ui/platform/file_list_box.h"
-#include "ui/platform/name_order.h"
+#include "ui/platform/wildcard.h"
 
 namespace plaindoc {
 
@@ -92,7 +94,8 @@ void DirectoryListBox::Fill() {
     const QString name = it.nextFileInfo().fileName();
     if (!name.startsWith(u'.')) names << name;
   }
-  SortNames(names);
+  std::sort(names.begin(), names.end(),
+            [](const QString& a, const QString& b) { return FileNameLess(Utf16(a), Utf16(b)); });
   const QString prefix = directory_ == u'/' ? directory_ : directory_ + u'/';
   for (const QString& name : names) add(closed_icon, name, prefix + name, depth + 1);
 

@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "batch/name_order.h"
 #include "ui/platform/decoded_name.h"
-#include "ui/platform/name_order.h"
 #include "ui/platform/wildcard.h"
 
 namespace plaindoc {
@@ -63,7 +63,8 @@ void FileListBox::Reload() {
     ::closedir(dir);
   }
   std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-    return NameLess(a.first, b.first) || (a.first == b.first && a.second < b.second);
+    return FileNameLess(Utf16(a.first), Utf16(b.first)) ||
+           (a.first == b.first && a.second < b.second);
   });
   // All rows are added at once: one by one, each would be announced to the view.
   QStringList names;

@@ -1,5 +1,4 @@
 #include "ui/platform/file_list_box.h"
-#include "ui/platform/name_order.h"
 
 #include <sys/stat.h>
 
@@ -80,22 +79,20 @@ class FileListBoxTest : public QObject {
     QCOMPARE(QDir::currentPath(), dir.Path());  // the run opens names relative to it
   }
 
-  // The order of names: letter case ignored as Qt ignores it, the exact text
-  // breaking ties; ASCII names take a shorter way that must give the same order.
-  void NameOrderIgnoresCaseAsQtDoes() {
-    const QStringList names = {"",   "a",  "A", "ab", "aB",  "Ab",       "b",       "_x",     "[x",
-                               "`x", "Z",  "z", "~",  "a1",  "a10",      "a2",      "e",      "E",
-                               "é",  "É",  "ß", "SS", "ss",  "k",        "K",       "\u212A", "aé",
-                               "Aé", "AÉ", "Ä", "ä",  "Ab~", "ab\u0130", "AB\u0131"};
-    const auto full = [](const QString& a, const QString& b) {
-      const int folded = QString::compare(a, b, Qt::CaseInsensitive);
-      return folded != 0 ? folded < 0 : a < b;
-    };
-    for (const QString& a : names) {
-      for (const QString& b : names) {
-        QVERIFY2(NameLess(a, b) == full(a, b), qPrintable(a + " against " + b));
-      }
-    }
+  // Letter case ignored as the name filter ignores it, the exact text breaking
+  // ties: the order in which plaindoc-convert walks a folder.
+  void ListsNamesInTheFolderWalksOrder() {
+    const QStringList order = {
+        "_x.htm",    "a.html", "ab",         "ab.htm",      "B.htm",
+        "b.htm",     "K.htm",  "k.htm",      "\u212A.htm",  "l.htm",
+        "ss.htm",    "Z.htm",  "\u00DF.htm", "\u00E9a.htm", "\u00C9t\u00E9.htm",
+        "\uFFFD.htm"};
+    testing::ScratchDir dir;
+    for (auto name = order.rbegin(); name != order.rend(); ++name) QVERIFY(dir.MakeFile(*name));
+    FileListBox list;
+    list.SetMask("*");
+    list.SetDirectory(dir.Path());
+    QCOMPARE(Names(list), order);
   }
 
   void ADeferralReadsOnceWhenItGoes() {

@@ -5,8 +5,6 @@
 #include <algorithm>
 
 #include "batch/case_folding.h"
-#include "batch/name_order.h"
-#include "ui/platform/name_order.h"
 
 namespace plaindoc {
 
@@ -84,8 +82,8 @@ class WildcardTest : public QObject {
     QCOMPARE(MatchesMask(name, mask), matches);
   }
 
-  // The matching and the command line's order of names fold letter case in plain
-  // C++; they must agree with Qt's folding, which the window's order uses.
+  // The matching and the order of names fold letter case in plain C++, character
+  // by character as Qt folds it.
   void FoldsEveryCharacterAsQtDoes() {
     for (char32_t c = 0; c <= 0xFFFF; ++c) {
       const auto unit = static_cast<char16_t>(c);
@@ -93,18 +91,6 @@ class WildcardTest : public QObject {
         QFAIL(qPrintable(QString("U+%1 folds otherwise").arg(c, 4, 16, QChar('0'))));
       }
     }
-  }
-
-  void OrdersNamesAsTheWindowDoes() {
-    QStringList names = {"b.htm",       "B.htm",     "a.html", "INDEX.HTM", "_x.htm",
-                         "\u212A.htm",  "k.htm",     "K.htm",  "l.htm",     "\u00C9t\u00E9.htm",
-                         "\u00E9a.htm", "ab.htm",    "ab",     "Z.htm",     "\u00DF.htm",
-                         "ss.htm",      "\uFFFD.htm"};
-    QStringList window = names;
-    SortNames(window);
-    std::sort(names.begin(), names.end(),
-              [](const QString& a, const QString& b) { return FileNameLess(Utf16(a), Utf16(b)); });
-    QCOMPARE(names, window);
   }
 };
 

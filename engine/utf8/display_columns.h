@@ -1,0 +1,31 @@
+#pragma once
+
+// How wide UTF-8 text is on a terminal, in display columns: a character of East
+// Asian width W or F takes two, a combining mark none, every other one. Lines are
+// only ever cut between grapheme clusters, so widths are summed cluster by cluster.
+#include <cstddef>
+#include <string_view>
+
+#include "engine/scanner/line_cut.h"
+
+namespace plaindoc {
+
+// How much of `text` (valid UTF-8) fits in `limit` columns. When not even its first
+// cluster fits, the start of that cluster that does (at least one code point).
+ColumnFit FitColumns(std::string_view text, std::size_t limit);
+
+// The width of `text` (valid UTF-8).
+std::size_t DisplayColumns(std::string_view text);
+
+// How many bytes at the start of `text` are ASCII: text that is ASCII throughout
+// is as wide as it is long.
+std::size_t AsciiPrefix(std::string_view text);
+
+// CutAtFit for UTF-8 text measured in display columns. No character is wider
+// than its bytes: text no longer than the width fits unmeasured.
+inline LineCut CutLine(std::string_view text, std::size_t width) {
+  if (text.size() <= width) return {text, {}};
+  return CutAtFit(text, FitColumns(text, width));
+}
+
+}  // namespace plaindoc

@@ -1,0 +1,153 @@
+// The UTF-8 mode's rules for whole elements, tried before the tag rules: blocks end
+// the line or go to the block layout, comments end at "-->", and the content of
+// script, style and template elements is dropped. The 8-bit mode has none of them.
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "engine/converter.h"
+#include "engine/eight_bit/tag_table.h"
+#include "engine/scanner/ascii.h"
+#include "engine/scanner/byte_words.h"
+#include "engine/utf8/text_elements.h"
+
+namespace plaindoc {
+
+namespace {
+
+const TextElement* FindTextElement(std::string_view name) {
+  const auto element = std::ranges::lower_bound(kTextElements, name, {}, &TextElement::name);
+  return element != kTextElements.end() && element->name == name ? &*element : nullptr;
+}
+
+// A heading's or title's rule without its marks, for bare text: a title is not
+// centred either, and starts at the margin as a heading does.
+TagRule Undecorated(const TagRule& rule) {
+  switch (rule.action) {
+    case TagAction::kOpenHeading:
+    case TagAction::kOpenTitle:
+      return {rule.prefix, TagAction::kOpenHeading};
+    case TagAction::kCloseHeading:
+    case TagAction::kCloseTitle:
+      return {rule.prefix, TagAction::kCloseHeading};
+    default:
+      return rule;
+  }
+}
+
+}  // namespace
+
+const TextElement* FindLongElement(std::string_view text, std::size_t from) {
+  std::array<char, kLongestElementName> lowered;
+  std::size_t length = 0;
+  for (std::size_t i = from; i < text.size() && !EndsElementName(text[i]); ++i) {
+    if (length == lowered.size()) return nullptr;  // longer than any name of the rules
+    lowered[length++] = LowerAscii(text[i]);
+  }
+  return FindTextElement({lowered.data(), length});
+}
+
+// The rules of an element found by its whole name (the scanner looks up most
+// names itself, in a word). Applied out of line, so that the tags of no rule, the
+// commonest, cost the lookup alone.
+[[gnu::noinline]] Pos Converter::ApplyLongNamedElementRules(std::string_view RawTagText,
+                                                            std::uint64_t head, Pos TagEnd) {
+  const TextElement* element = FindLongElement(RawTagText, (head & 0xFF) == '/' ? 1 : 0);
+  return element == nullptr ? TagEnd : ApplyRulesOf(*element, RawTagText, head, TagEnd);
+}
+
+[[gnu::noinline]] Pos Converter::ApplyRulesOf(const TextElement& element,
+                                              std::string_view RawTagText, std::uint64_t head,
+                                              Pos TagEnd) {
+  const bool closing = (head & 0xFF) == '/';
+  if (element.element != kNoRow) {
+    const ElementRule& rule = kElementRules[element.element];
+    switch (rule.action) {
+      case ElementAction::kEndLine:
+        EndBlock();
+        break;
+      case ElementAction::kLayout:
+        return ApplyLayoutRule(element, closing, RawTagText, head, TagEnd);
+      case ElementAction::kSkipContent:
+        if (!closing) return RawTextEnd(rule.name, TagEnd + 1);
+        break;
+    }
+    return TagEnd;
+  }
+  return ApplyElementTagRule(element, RawTagText, head, TagEnd);
+}
+
+Pos Converter::ApplyElementTagRule(const TextElement& element, std::string_view RawTagText,
+                                   std::uint64_t head, Pos TagEnd) {
+  const std::uint8_t row = (head & 0xFF) == '/' ? element.end_tag : element.start_tag;
+  if (row == kNoRow) return TagEnd;
+  // The tag rule sees the tag's first bytes, lowered, as when rules are tried in turn.
+  std::array<char, kWordBytes> lowered;
+  StoreWord(lowered.data(), head);
+  const std::size_t held = std::min(RawTagText.size(), kWordBytes);
+  const std::string_view tag_text(lowered.data(), held);
+  const TagRule& rule = kTagRules[row];
+  // Emphasis marks stand around words, never inside one.
+  if (rule.action == TagAction::kAppend && (rule.text == "*" || rule.text == "_")) {
+    if (options_.text.marks) AppendEmphasis(rule.text, tag_text, TagEnd);
+    return TagEnd;
+  }
+  if (!options_.text.marks)
+    return ApplyTagAction(Undecorated(rule), tag_text, RawTagText.substr(0, held), TagEnd);
+  return ApplyTagAction(rule, tag_text, RawTagText.substr(0, held), TagEnd);
+}
+
+bool Converter::NameAt(Pos at, std::string_view name) const {
+  const Pos after = at + static_cast<Pos>(name.size());
+  if (after > size_ || !EqualIgnoringCase({data_ + at, name.size()}, name)) return false;
+  return after == size_ || EndsElementName(data_[after]);
+}
+
+// The pending text is written as a line of its own unless it is blank; blanks that
+// follow collapse into the block's edge. In a cell, blanks after text that has
+// already gone to its open block are part of that text: they go there too, so
+// that where the text was cut off from CurrentLine changes nothing.
+void Converter::EndBlock() {
+  std::string& line = state_.CurrentLine;
+  if (line.find_first_not_of(' ') != std::string::npos || (InTable() && text_.layout.text_open)) {
+    FlushCurrentLine();
+  } else {
+    line.clear();
+  }
+  if (InTable()) text_.layout.text_open = false;  // text already in its cell ends there
+  state_.LastWasSpace = true;
+}
+
+// A comment opened at p ends at the first "-->" after its "<!" ("<!-->" is a whole
+// comment); one that is never closed runs to the end of the data.
+Pos Converter::CommentEnd(Pos p) const {
+  const std::string_view rest(data_ + p + 2, static_cast<std::size_t>(size_ - p - 2));
+  const std::size_t end = rest.find("-->");
+  return end == std::string_view::npos ? size_ - 1 : p + 2 + static_cast<Pos>(end) + 2;
+}
+
+// The ">" of the end tag of the element `name` whose content starts at `from`; the
+// last position of the data when it is not closed. Only template elements nest.
+Pos Converter::RawTextEnd(std::string_view name, Pos from) const {
+  const bool nests = name == "template";
+  int depth = 0;
+  for (Pos c = from; c < size_;) {
+    const void* found = std::memchr(data_ + c, '<', static_cast<std::size_t>(size_ - c));
+    if (found == nullptr) break;
+    c = static_cast<Pos>(static_cast<const char*>(found) - data_);
+    const bool closing = c + 1 < size_ && data_[c + 1] == '/';
+    const Pos name_at = closing ? c + 2 : c + 1;
+    if ((closing || nests) && NameAt(name_at, name)) {
+      if (!closing) {
+        ++depth;
+      } else if (depth-- == 0) {
+        const Pos end = FindTagEnd(name_at);
+        return end < 0 ? size_ - 1 : end;
+      }
+    }
+    ++c;
+  }
+  return size_ - 1;
+}
+
+}  // namespace plaindoc

@@ -1,0 +1,80 @@
+// The UTF-8 mode's line breaker: lines in display columns of the width its blocks
+// leave, cut between grapheme clusters; a cell's lines go to its table. Only the
+// space is a break point; nothing is trimmed except the one space broken at.
+#include "engine/converter.h"
+#include "engine/scanner/line_cut.h"
+#include "engine/utf8/display_columns.h"
+
+namespace plaindoc {
+
+// As WriteFittedLine, in display columns: a word wider than the line is cut between
+// grapheme clusters, never inside one. The line goes to the block layout, which
+// gives it its margin. The line length is asked once for the line. Inline in its
+// callers, all in this file: every line of the flow passes here, most of them short.
+[[gnu::always_inline]] inline std::string_view Converter::WriteFlowLine(std::string_view text,
+                                                                        bool complete) {
+  const auto length = static_cast<std::size_t>(host_.LineLength());
+  std::size_t width = TextWidthOf(length);
+  if (Unwrapped()) return WriteUnwrappedLine(text, complete, length - width);
+  // No character is wider than its bytes: text no longer than the width fits,
+  // and needs measuring only to be centred.
+  if (text.size() <= width) {
+    if (!complete) return text;
+    if (!centre_lines_) {
+      EmitLine(0, text, false, length - width);
+      return {};
+    }
+  }
+  const ColumnFit fit = FitText(text, width, length, complete);
+  if (fit.whole && !complete) return text;
+  const LineCut cut = CutAtFit(text, fit);
+  std::size_t columns = fit.columns;
+  if (!fit.whole && cut.line.size() < fit.bytes) {  // broken at a space
+    columns = centre_lines_ ? DisplayColumns(cut.line) : cut.line.size();
+  }
+  const std::size_t pad = centre_lines_ && columns < width ? (width - columns) / 2 : 0;
+  EmitLine(pad, cut.line, false, length - width);
+  return cut.rest;
+}
+
+// Unwrapped text waits for its block's end and goes out as one line, centred when
+// it fits the width left.
+std::string_view Converter::WriteUnwrappedLine(std::string_view text, bool complete,
+                                               std::size_t margin) {
+  if (!complete) return text;
+  const std::size_t width = static_cast<std::size_t>(host_.LineLength()) - margin;
+  const std::size_t columns = centre_lines_ ? DisplayColumns(text) : width;
+  EmitLine(columns < width ? (width - columns) / 2 : 0, text, false, margin);
+  return {};
+}
+
+// Out of line, so that the 8-bit mode's lines do not carry the UTF-8 mode's.
+[[gnu::noinline]] std::string_view Converter::WriteTextLine(std::string_view text) {
+  if (InTable()) {
+    AddCellText(text, state_.InPre ? CellBlock::Kind::kLine : CellBlock::Kind::kText);
+    text_.layout.text_open = false;
+    return {};
+  }
+  return WriteFlowLine(text, true);
+}
+
+void Converter::WriteWholeCurrentLineInColumns() {
+  if (InTable()) return WriteWholeCurrentLine();
+  std::string_view rest = state_.CurrentLine;
+  while (!rest.empty()) rest = WriteFlowLine(rest, true);
+  state_.CurrentLine.clear();
+}
+
+// The UTF-8 mode's wrap after a step in the flow of the page (a cell's text waits
+// for its table), beside WriteFlowLine, which it takes inline.
+void Converter::WrapCurrentLineInColumns() {
+  std::string_view rest = state_.CurrentLine;
+  for (;;) {
+    const std::string_view more = WriteFlowLine(rest, false);
+    if (more.size() == rest.size()) break;  // nothing written: the text waits for more
+    rest = more;
+  }
+  KeepRemainder(rest);
+}
+
+}  // namespace plaindoc

@@ -1,0 +1,226 @@
+// The UTF-8 mode's links: the href attribute wherever it stands, its references
+// decoded, and every scheme of kTextLinkSchemes. The label is converted like any
+// text; its end tag adds the target, unless the label repeats it.
+#include <algorithm>
+#include <array>
+
+#include "engine/converter.h"
+#include "engine/scanner/ascii.h"
+#include "engine/scanner/byte_blocks.h"
+#include "engine/scanner/byte_words.h"
+#include "engine/utf8/character_references.h"
+#include "engine/utf8/tag_attributes.h"
+#include "engine/utf8/text_link_schemes.h"
+#include "engine/utf8/utf8_text.h"
+
+namespace plaindoc {
+
+namespace {
+
+// Whether a raw target may start with a scheme: letters, digits, "+", "-" or "."
+// up to a ":" (or a reference that may hide one), blanks before them aside. Most
+// targets are relative and are told apart here without being decoded.
+constexpr std::array<bool, 256> kSchemeBytes = [] {
+  std::array<bool, 256> scheme{};
+  for (int i = 0; i < 256; ++i) {
+    const char c = static_cast<char>(i);
+    scheme[static_cast<std::size_t>(i)] =
+        IsAsciiLetter(c) || IsAsciiDigit(c) || c == '+' || c == '-' || c == '.';
+  }
+  return scheme;
+}();
+
+bool MayStartWithScheme(std::string_view value) {
+  std::size_t at = 0;
+  while (at < value.size() && static_cast<unsigned char>(value[at]) <= ' ') ++at;
+  const std::size_t start = at;
+  while (at < value.size() && kSchemeBytes[static_cast<unsigned char>(value[at])]) ++at;
+  return at < value.size() && (value[at] == '&' || (value[at] == ':' && at > start) ||
+                               value[at] == '\t' || value[at] == '\n' || value[at] == '\r');
+}
+
+// Whether a tag's text holds any byte that MayStartWithScheme looks for: ":", "&",
+// a tab or a line end. Most links' tags hold none, and are told apart without
+// their href being looked for; sixteen bytes are tested at a time, the last
+// sixteen again in part.
+bool MayHoldScheme(std::string_view tag_text) {
+  const auto marked = [](const char* at) {
+    const ByteBlock block(at);
+    return block.Equal(':') | block.Equal('&') | block.Equal('\t') | block.Equal('\n') |
+           block.Equal('\r');
+  };
+  const char* const data = tag_text.data();
+  const std::size_t size = tag_text.size();
+  if (size < kBlockBytes) {
+    return std::ranges::any_of(tag_text, [](char c) {
+      return c == ':' || c == '&' || c == '\t' || c == '\n' || c == '\r';
+    });
+  }
+  for (std::size_t i = 0; i + kBlockBytes <= size; i += kBlockBytes) {
+    if (marked(data + i) != 0) return true;
+  }
+  return marked(data + size - kBlockBytes) != 0;
+}
+
+// A target as a browser takes it from its attribute: blanks around it dropped,
+// tabs and line ends inside it too. Cleaned in place.
+std::string CleanTarget(std::string target) {
+  std::erase_if(target, [](char c) { return c == '\t' || c == '\n' || c == '\r'; });
+  const std::size_t first = target.find_first_not_of(" \f");
+  if (first == std::string::npos) return {};
+  target.erase(target.find_last_not_of(" \f") + 1);
+  target.erase(0, first);
+  return target;
+}
+
+// Whether `text` holds a byte below the space, a word at a time: the blanks other
+// than the space are among them, and few targets hold any.
+bool HoldsControl(std::string_view text) {
+  std::size_t i = 0;
+  for (; i + kWordBytes <= text.size(); i += kWordBytes) {
+    if (BytesBelow(LoadWord(text.data() + i), ' ') != 0) return true;
+  }
+  return std::ranges::any_of(text.substr(i),
+                             [](char c) { return static_cast<unsigned char>(c) < ' '; });
+}
+
+// The target of an href value: its references decoded, then cleaned. Most values
+// hold no reference, no byte below the space and no blank at either end, and
+// are their own target, taken without a copy; others are made in `made`.
+std::string_view TargetOf(std::string_view href, std::string& made) {
+  if (href.find('&') == std::string_view::npos && !HoldsControl(href) && href.front() != ' ' &&
+      href.back() != ' ') {
+    return href;
+  }
+  made = CleanTarget(DecodeAttributeValue(href));
+  return made;
+}
+
+// The part of a label or target that a reader compares: without a scheme and the
+// "//" after it, and without "/" at the end.
+std::string_view ComparedPart(std::string_view text) {
+  const std::size_t colon = text.find(':');
+  if (colon != std::string_view::npos) {
+    const std::string_view scheme = text.substr(0, colon);
+    if (std::ranges::all_of(scheme, [](char c) { return IsAsciiLetter(c) || IsMarkupBlank(c); }) &&
+        !std::ranges::all_of(scheme, IsMarkupBlank)) {
+      std::size_t from = colon + 1;
+      while (from < text.size() && (text[from] == '/' || IsMarkupBlank(text[from]))) ++from;
+      text.remove_prefix(from);
+    }
+  }
+  while (!text.empty() && (text.back() == '/' || IsMarkupBlank(text.back()))) text.remove_suffix(1);
+  return text;
+}
+
+// Whether a label and a target say the same to a reader: their compared parts
+// alike but for blanks and letter case. Nothing is copied: links are many.
+bool SameWhenCompared(std::string_view a, std::string_view b) {
+  a = ComparedPart(a);
+  b = ComparedPart(b);
+  std::size_t i = 0;
+  std::size_t j = 0;
+  for (;;) {
+    while (i < a.size() && IsMarkupBlank(a[i])) ++i;
+    while (j < b.size() && IsMarkupBlank(b[j])) ++j;
+    if (i == a.size() || j == b.size()) return i == a.size() && j == b.size();
+    if (LowerAscii(a[i++]) != LowerAscii(b[j++])) return false;
+  }
+}
+
+}  // namespace
+
+// The UTF-8 mode's link: the href attribute wherever it stands, its references
+// decoded, and every scheme of kTextLinkSchemes. The label is converted like any
+// text; its end tag adds the target.
+Pos Converter::RenderTextLink(std::string_view RawTagText, Pos TagEnd) {
+  if (!MayHoldScheme(RawTagText)) return TagEnd;
+  bool found = false;
+  const std::string_view value = AttributeValue(RawTagText, "href", found);
+  if (!found || !MayStartWithScheme(value)) return TagEnd;
+  return StartTextLink(value, TagEnd);
+}
+
+// A link whose href may name a scheme. Kept apart from RenderTextLink, which
+// most links, relative ones, leave at once.
+[[gnu::noinline]] Pos Converter::StartTextLink(std::string_view href, Pos TagEnd) {
+  std::string made;
+  const std::string_view target = TargetOf(href, made);
+  // Every scheme's prefix is within the first eight bytes.
+  std::array<char, 8> lowered;
+  const std::size_t head = std::min(target.size(), lowered.size());
+  std::transform(target.begin(), target.begin() + static_cast<std::ptrdiff_t>(head),
+                 lowered.begin(), LowerAscii);
+  const LinkScheme* scheme = MatchScheme({lowered.data(), head}, kTextLinkSchemes);
+  if (scheme == nullptr) return TagEnd;
+  const Pos end_tag = FindLinkEnd(TagEnd + 1);
+  if (end_tag < 0) return TagEnd;
+  text_.link_label_end = end_tag;
+  SetShownTarget(Shown(target, *scheme));
+  text_.link_label_from = TagEnd + 1;
+  return TagEnd;
+}
+
+// The target as the text mode may write it: valid UTF-8 with no control character
+// and no blank but the space.
+void Converter::SetShownTarget(std::string_view target) {
+  std::string repaired;
+  text_.link_shown.assign(CleanUtf8(target, repaired));
+  if (HoldsControl(text_.link_shown)) {
+    std::ranges::replace_if(
+        text_.link_shown, [](char c) { return IsMarkupBlank(c); }, ' ');
+  }
+}
+
+// Whether the label says what the target says. The label is read from the page
+// (its tags left out, its references decoded), not from the lines: where its text
+// went (a line, a table cell) must not change the answer.
+bool Converter::LabelRepeatsTarget() const {
+  if (text_.link_label_from >= 0 && text_.link_label_from < text_.link_label_end) {
+    const std::string_view raw(
+        data_ + text_.link_label_from,
+        static_cast<std::size_t>(text_.link_label_end - text_.link_label_from));
+    // A label without tags or references is read as it stands.
+    if (std::ranges::none_of(raw, [](char c) { return c == '<' || c == '&'; })) {
+      return SameWhenCompared(raw, text_.link_shown);
+    }
+  }
+  std::string label;
+  for (Pos p = text_.link_label_from; p >= 0 && p < text_.link_label_end; ++p) {
+    if (data_[p] == '<') {
+      const Pos end = FindTagEnd(p + 1);
+      if (end < 0 || end >= text_.link_label_end) break;
+      p = end;
+    } else if (data_[p] == '&') {
+      const std::size_t taken = ReadCharacterReference(
+          {data_ + p, static_cast<std::size_t>(text_.link_label_end - p)}, false, label);
+      if (taken == 0) label.push_back('&');
+      p += taken == 0 ? 0 : static_cast<Pos>(taken) - 1;
+    } else {
+      label.push_back(data_[p]);
+    }
+  }
+  return SameWhenCompared(label, text_.link_shown);
+}
+
+// The UTF-8 mode's end of a rendered link: the target in brackets after the label,
+// unless the label repeats it. The end tag is consumed up to its ">", so that no
+// character after it is cut.
+Pos Converter::EndLinkLabel(Pos p) {
+  if (options_.text.links != LinkTargets::kNone && !LabelRepeatsTarget()) {
+    std::string& line = state_.CurrentLine;
+    line += TextSoFar().ends_with(' ') ? "[" : " [";
+    if (options_.text.links == LinkTargets::kEnd) {
+      AppendTargetNumber(text_.link_shown, line);
+    } else {
+      line += text_.link_shown;
+    }
+    line += "] ";
+    state_.LastWasSpace = true;
+  }
+  text_.link_label_end = -1;
+  const Pos end = FindTagEnd(p + 2);
+  return end < 0 ? size_ - 1 : end;
+}
+
+}  // namespace plaindoc

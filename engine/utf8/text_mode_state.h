@@ -1,0 +1,54 @@
+#pragma once
+
+// What the UTF-8 mode carries from step to step of a file, beside the state both
+// modes share (ConversionState), and the storage it keeps from file to file.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/layout/block_layout.h"
+#include "engine/layout/table_layout.h"
+#include "engine/main_content/main_content.h"
+#include "engine/utf8/document_decoding.h"
+#include "engine/utf8/target_list.h"
+
+namespace plaindoc {
+
+struct TextModeState {
+  // The open blocks and the tables being read.
+  LayoutState layout;
+  // The rendered link whose label is being converted: where its end tag stands
+  // (-1 for none), the target it shows and where its label begins in the data.
+  std::int32_t link_label_end = -1;
+  std::string link_shown;
+  std::int32_t link_label_from = -1;
+  // The open emphasis elements, innermost last: whether each one's mark was
+  // written, so that its end tag does the same.
+  std::vector<bool> emphasis_kept;
+  // The targets listed at the document's end, when links are shown that way.
+  TargetList end_targets;
+
+  // Storage, kept from file to file: the decoded text, the scratch for a line's
+  // margin, and a table's lines and the storage of its layout, kept from table to
+  // table with the items the tables have used since their storage was last
+  // measured and the items it held then.
+  DecodingBuffers decoding;
+  std::string lead;
+  TextLines table_lines;
+  TableLayout table_layout;
+  std::size_t table_items_used = 0;
+  std::size_t table_items_kept = 0;
+  // The main-content room, when the page's main content alone is written.
+  MainContent main_content;
+
+  // Ready for the next file; the storage stays.
+  void Clear() {
+    layout.Clear();
+    link_label_end = -1;
+    emphasis_kept.clear();
+    end_targets.Clear();
+  }
+};
+
+}  // namespace plaindoc
