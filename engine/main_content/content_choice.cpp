@@ -15,11 +15,17 @@ namespace {
 
 // A child holds its parent's content when it has this share of its score.
 constexpr std::int64_t kHoldingPercent = 80;
+// Where no child holds the content, the child that holds the main heading does
+// when it has this share of it.
+constexpr std::int64_t kHeadedPercent = 25;
 // Blocks with fewer characters than this outside links count for a quarter:
 // labels, dates, buttons.
 constexpr std::int64_t kShortBlock = 20;
-// Furniture that holds at least this share of the page's running text is not
-// furniture: a wrapper whose class names a sidebar beside the content.
+// Furniture by its class names, or a form, that holds at least this share of the
+// page's running text is not furniture (a wrapper whose class names a sidebar
+// beside the content, a form around the whole page), unless its class names say
+// so inside what the page calls its article, without the main heading. Nor is
+// what holds both an h1 and the article: the article shown over the page.
 constexpr std::int64_t kFurnitureShareBound = 50;
 // The main heading is kept before the content when no more running text than
 // this stands between them.
@@ -30,6 +36,8 @@ constexpr std::uint8_t kDropped = 1 << 0;
 constexpr std::uint8_t kHoldsH1 = 1 << 1;
 constexpr std::uint8_t kHoldsParagraphs = 1 << 2;
 constexpr std::uint8_t kInDropped = 1 << 3;  // inside an element left out
+constexpr std::uint8_t kHoldsArticle = 1 << 4;
+constexpr std::uint8_t kInArticle = 1 << 5;  // inside an element that the page calls its article
 }  // namespace flag
 
 bool IsH1(const OutlineNode& node) {
@@ -62,22 +70,38 @@ void ContentChoice::Score(const std::vector<OutlineNode>& nodes, std::int32_t ro
     const bool hidden = (node.hints & hint::kHidden) != 0;
     running_[i] = hidden ? 0 : running_[i] + RunningText(node);
     if (IsH1(node) && !hidden) flags_[i] |= flag::kHoldsH1;
+    if ((node.hints & hint::kArticle) != 0 && !hidden) flags_[i] |= flag::kHoldsArticle;
     if (node.element->name == "p" && node.own_text > 0) flags_[i] |= flag::kHoldsParagraphs;
     const auto parent = static_cast<std::size_t>(node.parent);
     running_[parent] += running_[i];
-    flags_[parent] |= flags_[i] & (flag::kHoldsH1 | flag::kHoldsParagraphs);
+    flags_[parent] |= flags_[i] & (flag::kHoldsH1 | flag::kHoldsParagraphs | flag::kHoldsArticle);
   }
   const std::int64_t page = running_[static_cast<std::size_t>(root)];
+  for (std::size_t i = 1; i < count; ++i) {
+    const OutlineNode& parent = nodes[static_cast<std::size_t>(nodes[i].parent)];
+    if ((parent.hints & hint::kArticle) != 0 ||
+        (flags_[static_cast<std::size_t>(nodes[i].parent)] & flag::kInArticle) != 0) {
+      flags_[i] |= flag::kInArticle;
+    }
+  }
   // Furniture, unless it holds most of the page's text or is a header that holds
   // the main heading; then the content and text outside furniture.
   for (std::size_t i = count; i-- > 1;) {
     const OutlineNode& node = nodes[i];
     bool dropped = (node.hints & hint::kHidden) != 0;
+    const bool holds_page = page > 0 && running_[i] * 100 >= page * kFurnitureShareBound;
     if ((node.hints & hint::kFurniture) != 0 && !dropped) {
       const bool heads =
           (node.element->roles & role::kSiteHeader) != 0 && (flags_[i] & flag::kHoldsH1) != 0;
-      const bool holds_page = running_[i] * 100 >= page * kFurnitureShareBound && page > 0;
-      dropped = !heads && !holds_page;
+      const bool wraps = (node.element->roles & role::kHolder) != 0 && holds_page;
+      dropped = !heads && !wraps;
+    }
+    if ((node.hints & hint::kFurnitureWords) != 0 && !dropped) {
+      const bool in_article = (flags_[i] & flag::kInArticle) != 0 &&
+                              (flags_[i] & (flag::kHoldsH1 | flag::kHoldsArticle)) == 0;
+      const bool holds_article = (flags_[i] & (flag::kHoldsH1 | flag::kHoldsArticle)) ==
+                                 (flag::kHoldsH1 | flag::kHoldsArticle);
+      dropped = (!holds_page || in_article) && !holds_article;
     }
     if (dropped) flags_[i] |= flag::kDropped;
     content_[i] = dropped ? 0 : content_[i] + RunningText(node);
@@ -119,12 +143,38 @@ std::int32_t ContentChoice::HoldingElement(const std::vector<OutlineNode>& nodes
     const bool may_hold = (child.element->roles & role::kHolder) != 0 &&
                           ((child.element->roles & (role::kListing | role::kTablePart)) == 0 ||
                            (flags_[b] & flag::kHoldsParagraphs) != 0);
-    if (!may_hold ||
-        content_[b] * 100 < content_[static_cast<std::size_t>(holder)] * kHoldingPercent) {
+    const std::int64_t whole = content_[static_cast<std::size_t>(holder)];
+    if (may_hold && content_[b] * 100 >= whole * kHoldingPercent) {
+      holder = best;
+      continue;
+    }
+    // Else the one child that holds the main heading, when it holds a good part of
+    // the content: the article beside a stream of other stories.
+    const std::int32_t headed = HeadedChild(nodes, holder);
+    if (headed < 0 || content_[static_cast<std::size_t>(headed)] * 100 < whole * kHeadedPercent) {
       return holder;
     }
-    holder = best;
+    holder = headed;
   }
+}
+
+// The child of `holder` that holds an h1, when only one does and it is, or holds,
+// what the page calls its article or content; -1 when none.
+std::int32_t ContentChoice::HeadedChild(const std::vector<OutlineNode>& nodes,
+                                        std::int32_t holder) const {
+  std::int32_t headed = -1;
+  for (std::int32_t c = nodes[static_cast<std::size_t>(holder)].first_child; c >= 0;
+       c = nodes[static_cast<std::size_t>(c)].next_sibling) {
+    const auto k = static_cast<std::size_t>(c);
+    if ((flags_[k] & flag::kHoldsH1) == 0 || (flags_[k] & flag::kDropped) != 0) continue;
+    if (headed >= 0) return -1;
+    headed = c;
+  }
+  if (headed < 0) return -1;
+  const OutlineNode& child = nodes[static_cast<std::size_t>(headed)];
+  const bool article = (flags_[static_cast<std::size_t>(headed)] & flag::kHoldsArticle) != 0 ||
+                       (child.hints & hint::kContent) != 0;
+  return (child.element->roles & role::kHolder) != 0 && article ? headed : -1;
 }
 
 // The last h1 before the holder that is not left out, when little running text

@@ -4,6 +4,7 @@
 // the page's running text, without the furniture inside it, and the page's main
 // heading when it stands just before that element.
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "engine/main_content/page_outline.h"
@@ -30,6 +31,7 @@ class ContentChoice {
  private:
   void Score(const std::vector<OutlineNode>& nodes, std::int32_t root);
   std::int32_t HoldingElement(const std::vector<OutlineNode>& nodes, std::int32_t root) const;
+  std::int32_t HeadedChild(const std::vector<OutlineNode>& nodes, std::int32_t holder) const;
   std::int32_t MainHeading(const std::vector<OutlineNode>& nodes, std::int32_t holder) const;
   bool LinkHeavy(const OutlineNode& node, std::int32_t i) const;
   bool Keep(const std::vector<OutlineNode>& nodes, std::int32_t holder, std::int32_t heading,

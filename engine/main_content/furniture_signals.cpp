@@ -94,12 +94,9 @@ std::uint8_t ClassWords(std::string_view value) {
   std::size_t name_start = 0;
   for (std::size_t i = 0; i <= value.size(); ++i) {
     const char c = i < value.size() ? value[i] : ' ';
-    // A word ends at any byte other than a letter or digit, and before an upper
-    // case letter that follows a lower case one.
+    // A word ends at any byte other than a letter or digit.
     const bool letter = IsAsciiLetter(c) || IsAsciiDigit(c);
-    const bool camel =
-        letter && c >= 'A' && c <= 'Z' && i > 0 && value[i - 1] >= 'a' && value[i - 1] <= 'z';
-    if ((!letter || camel) && !word.empty()) {
+    if (!letter && !word.empty()) {
       says |= SaysOf(word);
       word.clear();
     }

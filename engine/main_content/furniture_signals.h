@@ -2,7 +2,7 @@
 
 // What an element's attributes say of it: its class names and id, its role, and
 // whether it is shown at all. Words are matched as a reader of class names reads
-// them: "post-comments" and "shareButtons" hold "comments" and "share".
+// them: "post-comments" and "share_buttons" hold "comments" and "share".
 #include <cstdint>
 #include <string_view>
 

@@ -86,6 +86,15 @@ Pos TagEnd(std::string_view text, Pos from) {
   return size;
 }
 
+// Whether an id is made from a title ("sharing-with-a-single-developer"): its
+// words are the title's, not the page's names for its parts.
+bool IdFromTitle(std::string_view id) {
+  constexpr int kTitleWords = 4;
+  int words = 1;
+  for (const char c : id) words += c == '-' || c == '_';
+  return words >= kTitleWords;
+}
+
 // Where the name that starts at `from` ends.
 Pos NameEnd(std::string_view text, Pos from) {
   Pos i = from;
@@ -217,13 +226,15 @@ struct PageOutline::Reader {
     while (NextAttribute(raw, at, attribute)) {
       const std::string_view n = attribute.name;
       const std::string_view v = attribute.value;
-      if (EqualIgnoringCase(n, "class") || EqualIgnoringCase(n, "id")) {
+      if (EqualIgnoringCase(n, "class") || (EqualIgnoringCase(n, "id") && !IdFromTitle(v))) {
         const std::uint8_t says = ClassWords(v);
-        if ((says & words::kFurniture) != 0) hints |= hint::kFurniture;
+        if ((says & words::kFurniture) != 0) hints |= hint::kFurnitureWords;
         if ((says & words::kContent) != 0) hints |= hint::kContent;
         if ((says & words::kHidden) != 0) hints |= hint::kHidden;
       } else if (EqualIgnoringCase(n, "role")) {
         if (FurnitureRole(v)) hints |= hint::kFurniture;
+        if (EqualIgnoringCase(v, "article") || EqualIgnoringCase(v, "main"))
+          hints |= hint::kArticle;
       } else if (EqualIgnoringCase(n, "hidden")) {
         hints |= hint::kHidden;
       } else if (EqualIgnoringCase(n, "style")) {
@@ -231,7 +242,7 @@ struct PageOutline::Reader {
       } else if (EqualIgnoringCase(n, "aria-hidden")) {
         if (EqualIgnoringCase(v, "true")) hints |= hint::kFurniture;
       } else if (EqualIgnoringCase(n, "itemprop")) {
-        if (EqualIgnoringCase(v, "articlebody")) hints |= hint::kContent;
+        if (EqualIgnoringCase(v, "articlebody")) hints |= hint::kArticle;
       }
     }
     return hints;
@@ -273,6 +284,7 @@ struct PageOutline::Reader {
       node.hints = AttributeHints(raw);
     }
     if ((element->roles & role::kFurniture) != 0) node.hints |= hint::kFurniture;
+    if ((element->roles & role::kMainElement) != 0) node.hints |= hint::kArticle;
     if ((element->roles & role::kSiteHeader) != 0 && main_elements == 0) {
       node.hints |= hint::kFurniture;
     }

@@ -15,11 +15,18 @@ namespace plaindoc {
 
 // What an element's attributes and place tell of it (bits of OutlineNode::hints).
 namespace hint {
-inline constexpr std::uint8_t kHidden = 1 << 0;     // hidden, display:none: never shown
-inline constexpr std::uint8_t kFurniture = 1 << 1;  // its element, role or class names say so
-inline constexpr std::uint8_t kContent = 1 << 2;    // its class names or itemprop say content
-inline constexpr std::uint8_t kHoldsH1 = 1 << 3;    // an h1 stands inside it
-inline constexpr std::uint8_t kInPre = 1 << 4;      // inside a preformatted element
+// Hidden, display:none: never shown.
+inline constexpr std::uint8_t kHidden = 1 << 0;
+// Furniture by its element or role.
+inline constexpr std::uint8_t kFurniture = 1 << 1;
+// Furniture by the words of its class names or id.
+inline constexpr std::uint8_t kFurnitureWords = 1 << 2;
+// Content by the words of its class names.
+inline constexpr std::uint8_t kContent = 1 << 3;
+// The page's article by its element (article, main), role or itemprop.
+inline constexpr std::uint8_t kArticle = 1 << 4;
+// Inside a preformatted element.
+inline constexpr std::uint8_t kInPre = 1 << 5;
 }  // namespace hint
 
 // The name number of node 0, the document, which no tag has.
