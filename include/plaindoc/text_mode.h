@@ -25,8 +25,6 @@ struct TextChoices {
   bool marks = true;          // emphasis marks and heading decorations
   bool wrap = true;           // paragraphs wrapped at the line length; else one line each
   LinkTargets links = LinkTargets::kInline;
-
-  bool operator==(const TextChoices&) const = default;
 };
 
 }  // namespace plaindoc
