@@ -18,6 +18,9 @@ constexpr std::int64_t kHoldingPercent = 80;
 // Where no child holds the content, the child that holds the main heading does
 // when it has this share of it.
 constexpr std::int64_t kHeadedPercent = 25;
+// A paragraph before the content's element with this much running text and few
+// links is more of the content.
+constexpr std::int64_t kRelatedText = 200;
 // Blocks with fewer characters than this outside links count for a quarter:
 // labels, dates, buttons.
 constexpr std::int64_t kShortBlock = 20;
@@ -127,7 +130,7 @@ void ContentChoice::Score(const std::vector<OutlineNode>& nodes, std::int32_t ro
 // that child may hold the page's content: a table only when its cells hold
 // paragraphs, as a page laid out in a table does.
 std::int32_t ContentChoice::HoldingElement(const std::vector<OutlineNode>& nodes,
-                                           std::int32_t root) const {
+                                           std::int32_t root) {
   std::int32_t holder = root;
   for (;;) {
     std::int32_t best = -1;
@@ -145,6 +148,7 @@ std::int32_t ContentChoice::HoldingElement(const std::vector<OutlineNode>& nodes
                            (flags_[b] & flag::kHoldsParagraphs) != 0);
     const std::int64_t whole = content_[static_cast<std::size_t>(holder)];
     if (may_hold && content_[b] * 100 >= whole * kHoldingPercent) {
+      KeepRelatedSiblings(nodes, holder, best);
       holder = best;
       continue;
     }
@@ -154,8 +158,37 @@ std::int32_t ContentChoice::HoldingElement(const std::vector<OutlineNode>& nodes
     if (headed < 0 || content_[static_cast<std::size_t>(headed)] * 100 < whole * kHeadedPercent) {
       return holder;
     }
+    KeepRelatedSiblings(nodes, holder, headed);
     holder = headed;
   }
+}
+
+// The children of `holder` before `chosen` that read as more of its content:
+// paragraphs, lists, quotes with few links (a lede before the body), and the
+// headings among them. What follows the body is most often furniture.
+void ContentChoice::KeepRelatedSiblings(const std::vector<OutlineNode>& nodes, std::int32_t holder,
+                                        std::int32_t chosen) {
+  const std::size_t first = tops_.size();
+  std::int32_t last_kept = -1;
+  std::size_t headings = tops_.size();  // headings since the last kept child
+  for (std::int32_t c = nodes[static_cast<std::size_t>(holder)].first_child; c >= 0;
+       c = nodes[static_cast<std::size_t>(c)].next_sibling) {
+    const auto k = static_cast<std::size_t>(c);
+    const OutlineNode& node = nodes[k];
+    const bool heading = (node.element->roles & role::kHeading) != 0 && content_[k] > 0;
+    const bool related = c < chosen && content_[k] >= kRelatedText &&
+                         link_text_[k] * 4 < text_[k] && (node.element->roles & role::kHolder) == 0;
+    if (c == chosen || related) {
+      // The headings since the last kept child stand between kept children.
+      if (last_kept < 0) tops_.resize(headings);
+      if (related) tops_.push_back(c);
+      last_kept = c;
+      headings = tops_.size();
+    } else if (heading) {
+      tops_.push_back(c);
+    }
+  }
+  tops_.resize(std::max(first, headings));
 }
 
 // The child of `holder` that holds an h1, when only one does and it is, or holds,
@@ -177,12 +210,15 @@ std::int32_t ContentChoice::HeadedChild(const std::vector<OutlineNode>& nodes,
   return (child.element->roles & role::kHolder) != 0 && article ? headed : -1;
 }
 
-// The last h1 before the holder that is not left out, when little running text
-// stands between them; an h2 on a page without an h1. -1 for none.
+// The last h1 before the content that is not left out, when little running text
+// stands between them; an h2 on a page without an h1. -1 for none. `holder` is
+// the first element kept.
 std::int32_t ContentChoice::MainHeading(const std::vector<OutlineNode>& nodes,
                                         std::int32_t holder) const {
+  for (const std::int32_t top : tops_) {
+    if ((flags_[static_cast<std::size_t>(top)] & flag::kHoldsH1) != 0) return -1;
+  }
   const auto h = static_cast<std::size_t>(holder);
-  if ((flags_[h] & flag::kHoldsH1) != 0) return -1;
   const bool any_h1 = (flags_[0] & flag::kHoldsH1) != 0;
   const std::string_view wanted = any_h1 ? "h1" : "h2";
   const std::int32_t start = nodes[h].start;
@@ -208,19 +244,15 @@ bool ContentChoice::LinkHeavy(const OutlineNode& node, std::int32_t i) const {
   return text_[k] > 0 && link_text_[k] * 2 > text_[k];
 }
 
-// The holder's content without what is left out inside it; false when nothing of
-// its text is left.
-bool ContentChoice::Keep(const std::vector<OutlineNode>& nodes, std::int32_t holder,
-                         std::int32_t heading, std::vector<KeptStretch>& kept) const {
-  if (heading >= 0) {
-    const OutlineNode& node = nodes[static_cast<std::size_t>(heading)];
-    kept.push_back({node.start, node.end, true});
-  }
-  const OutlineNode& top = nodes[static_cast<std::size_t>(holder)];
-  std::int32_t from = top.content;
+// The element at `top` (its content alone when `inside`) without what is left out
+// inside it, into `kept`; the characters of text it keeps.
+std::int64_t ContentChoice::Keep(const std::vector<OutlineNode>& nodes, std::int32_t top,
+                                 bool inside, std::vector<KeptStretch>& kept) const {
+  const OutlineNode& element = nodes[static_cast<std::size_t>(top)];
+  std::int32_t from = inside ? element.content : element.start;
   bool apart = true;
-  std::int64_t text_left = text_[static_cast<std::size_t>(holder)];
-  for (std::int32_t i = holder + 1; i <= top.last;) {
+  std::int64_t text_left = text_[static_cast<std::size_t>(top)];
+  for (std::int32_t i = top + 1; i <= element.last;) {
     const OutlineNode& node = nodes[static_cast<std::size_t>(i)];
     const bool in_pre = (node.hints & hint::kInPre) != 0;
     const bool drop = !in_pre && ((flags_[static_cast<std::size_t>(i)] & flag::kDropped) != 0 ||
@@ -237,8 +269,9 @@ bool ContentChoice::Keep(const std::vector<OutlineNode>& nodes, std::int32_t hol
     from = node.end;
     i = node.last + 1;
   }
-  if (top.content_end > from) kept.push_back({from, top.content_end, apart});
-  return text_left > 0;
+  const std::int32_t to = inside ? element.content_end : element.end;
+  if (to > from) kept.push_back({from, to, apart});
+  return text_left;
 }
 
 bool ContentChoice::Choose(const PageOutline& outline, std::vector<KeptStretch>& kept) {
@@ -247,8 +280,15 @@ bool ContentChoice::Choose(const PageOutline& outline, std::vector<KeptStretch>&
   const std::int32_t root = outline.Body();
   Score(nodes, root);
   if (content_[static_cast<std::size_t>(root)] == 0) return false;
+  tops_.clear();
   const std::int32_t holder = HoldingElement(nodes, root);
-  if (!Keep(nodes, holder, MainHeading(nodes, holder), kept)) kept.clear();
+  tops_.push_back(holder);
+  std::ranges::sort(tops_);
+  const std::int32_t heading = MainHeading(nodes, tops_.front());
+  if (heading >= 0) tops_.insert(tops_.begin(), heading);
+  std::int64_t text_kept = 0;
+  for (const std::int32_t top : tops_) text_kept += Keep(nodes, top, top == holder, kept);
+  if (text_kept <= 0) kept.clear();
   return !kept.empty();
 }
 

@@ -30,12 +30,14 @@ class ContentChoice {
 
  private:
   void Score(const std::vector<OutlineNode>& nodes, std::int32_t root);
-  std::int32_t HoldingElement(const std::vector<OutlineNode>& nodes, std::int32_t root) const;
+  std::int32_t HoldingElement(const std::vector<OutlineNode>& nodes, std::int32_t root);
+  void KeepRelatedSiblings(const std::vector<OutlineNode>& nodes, std::int32_t holder,
+                           std::int32_t chosen);
   std::int32_t HeadedChild(const std::vector<OutlineNode>& nodes, std::int32_t holder) const;
   std::int32_t MainHeading(const std::vector<OutlineNode>& nodes, std::int32_t holder) const;
   bool LinkHeavy(const OutlineNode& node, std::int32_t i) const;
-  bool Keep(const std::vector<OutlineNode>& nodes, std::int32_t holder, std::int32_t heading,
-            std::vector<KeptStretch>& kept) const;
+  std::int64_t Keep(const std::vector<OutlineNode>& nodes, std::int32_t top, bool inside,
+                    std::vector<KeptStretch>& kept) const;
 
   // Per node: running text (characters outside links in blocks that read as
   // text), that of it outside furniture, the text and link text outside
@@ -45,7 +47,9 @@ class ContentChoice {
   std::vector<std::int64_t> text_;
   std::vector<std::int64_t> link_text_;
   std::vector<std::uint8_t> flags_;
-  std::vector<std::uint8_t> paragraphs_;
+  // The elements kept, in document order: the content's element, its related
+  // siblings at each step down, the main heading.
+  std::vector<std::int32_t> tops_;
 };
 
 }  // namespace plaindoc
