@@ -27,7 +27,7 @@ namespace plaindoc {
   }
   const ColumnFit fit = FitText(text, width, length, complete);
   if (fit.whole && !complete) return text;
-  const LineCut cut = CutAtFit(text, fit);
+  const LineCut cut = CutTextAtFit(text, fit);
   std::size_t columns = fit.columns;
   if (!fit.whole && cut.line.size() < fit.bytes) {  // broken at a space
     columns = centre_lines_ ? DisplayColumns(cut.line) : cut.line.size();
