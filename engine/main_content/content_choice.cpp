@@ -14,25 +14,28 @@ namespace plaindoc {
 namespace {
 
 // A child holds its parent's content when it has this share of its score.
-constexpr std::int64_t kHoldingPercent = 80;
+constexpr std::int32_t kHoldingPercent = 80;
 // Where no child holds the content, the child that holds the main heading does
 // when it has this share of it.
-constexpr std::int64_t kHeadedPercent = 25;
+constexpr std::int32_t kHeadedPercent = 25;
 // A paragraph before the content's element with this much running text and few
 // links is more of the content.
-constexpr std::int64_t kRelatedText = 200;
+constexpr std::int32_t kRelatedText = 200;
 // Blocks with fewer characters than this outside links count for a quarter:
 // labels, dates, buttons.
-constexpr std::int64_t kShortBlock = 20;
+constexpr std::int32_t kShortBlock = 20;
 // Furniture by its class names, or a form, that holds at least this share of the
 // page's running text is not furniture (a wrapper whose class names a sidebar
 // beside the content, a form around the whole page), unless its class names say
 // so inside what the page calls its article, without the main heading. Nor is
 // what holds both an h1 and the article: the article shown over the page.
-constexpr std::int64_t kFurnitureShareBound = 50;
+constexpr std::int32_t kFurnitureShareBound = 50;
 // The main heading is kept before the content when no more running text than
 // this stands between them.
-constexpr std::int64_t kHeadingGap = 200;
+constexpr std::int32_t kHeadingGap = 200;
+
+constexpr std::size_t kH1 = ElementRow("h1");
+constexpr std::size_t kP = ElementRow("p");
 
 namespace flag {
 constexpr std::uint8_t kDropped = 1 << 0;
@@ -40,11 +43,14 @@ constexpr std::uint8_t kHoldsH1 = 1 << 1;
 constexpr std::uint8_t kHoldsParagraphs = 1 << 2;
 constexpr std::uint8_t kInDropped = 1 << 3;  // inside an element left out
 constexpr std::uint8_t kHoldsArticle = 1 << 4;
-constexpr std::uint8_t kInArticle = 1 << 5;  // inside an element that the page calls its article
 }  // namespace flag
 
 bool IsH1(const OutlineNode& node) {
-  return node.element->name == "h1";
+  return node.element == &kOutlineElements[kH1];
+}
+
+bool IsParagraph(const OutlineNode& node) {
+  return node.element == &kOutlineElements[kP];
 }
 
 bool IsHeading(const OutlineNode& node, std::string_view name) {
@@ -52,8 +58,8 @@ bool IsHeading(const OutlineNode& node, std::string_view name) {
 }
 
 // The running text that a block's own characters give.
-std::int64_t RunningText(const OutlineNode& node) {
-  const std::int64_t outside_links = node.own_text - node.own_link_text;
+std::int32_t RunningText(const OutlineNode& node) {
+  const std::int32_t outside_links = node.own_text - node.own_link_text;
   if (node.own_link_text * 2 > node.own_text) return 0;
   return outside_links < kShortBlock ? outside_links / 4 : outside_links;
 }
@@ -74,19 +80,12 @@ void ContentChoice::Score(const std::vector<OutlineNode>& nodes, std::int32_t ro
     running_[i] = hidden ? 0 : running_[i] + RunningText(node);
     if (IsH1(node) && !hidden) flags_[i] |= flag::kHoldsH1;
     if ((node.hints & hint::kArticle) != 0 && !hidden) flags_[i] |= flag::kHoldsArticle;
-    if (node.element->name == "p" && node.own_text > 0) flags_[i] |= flag::kHoldsParagraphs;
+    if (IsParagraph(node) && node.own_text > 0) flags_[i] |= flag::kHoldsParagraphs;
     const auto parent = static_cast<std::size_t>(node.parent);
     running_[parent] += running_[i];
     flags_[parent] |= flags_[i] & (flag::kHoldsH1 | flag::kHoldsParagraphs | flag::kHoldsArticle);
   }
-  const std::int64_t page = running_[static_cast<std::size_t>(root)];
-  for (std::size_t i = 1; i < count; ++i) {
-    const OutlineNode& parent = nodes[static_cast<std::size_t>(nodes[i].parent)];
-    if ((parent.hints & hint::kArticle) != 0 ||
-        (flags_[static_cast<std::size_t>(nodes[i].parent)] & flag::kInArticle) != 0) {
-      flags_[i] |= flag::kInArticle;
-    }
-  }
+  const std::int32_t page = running_[static_cast<std::size_t>(root)];
   // Furniture, unless it holds most of the page's text or is a header that holds
   // the main heading; then the content and text outside furniture.
   for (std::size_t i = count; i-- > 1;) {
@@ -100,7 +99,7 @@ void ContentChoice::Score(const std::vector<OutlineNode>& nodes, std::int32_t ro
       dropped = !heads && !wraps;
     }
     if ((node.hints & hint::kFurnitureWords) != 0 && !dropped) {
-      const bool in_article = (flags_[i] & flag::kInArticle) != 0 &&
+      const bool in_article = (node.hints & hint::kInArticle) != 0 &&
                               (flags_[i] & (flag::kHoldsH1 | flag::kHoldsArticle)) == 0;
       const bool holds_article = (flags_[i] & (flag::kHoldsH1 | flag::kHoldsArticle)) ==
                                  (flag::kHoldsH1 | flag::kHoldsArticle);
@@ -146,7 +145,7 @@ std::int32_t ContentChoice::HoldingElement(const std::vector<OutlineNode>& nodes
     const bool may_hold = (child.element->roles & role::kHolder) != 0 &&
                           ((child.element->roles & (role::kListing | role::kTablePart)) == 0 ||
                            (flags_[b] & flag::kHoldsParagraphs) != 0);
-    const std::int64_t whole = content_[static_cast<std::size_t>(holder)];
+    const std::int32_t whole = content_[static_cast<std::size_t>(holder)];
     if (may_hold && content_[b] * 100 >= whole * kHoldingPercent) {
       KeepRelatedSiblings(nodes, holder, best);
       holder = best;
@@ -222,7 +221,7 @@ std::int32_t ContentChoice::MainHeading(const std::vector<OutlineNode>& nodes,
   const bool any_h1 = (flags_[0] & flag::kHoldsH1) != 0;
   const std::string_view wanted = any_h1 ? "h1" : "h2";
   const std::int32_t start = nodes[h].start;
-  std::int64_t between = 0;
+  std::int32_t between = 0;
   for (std::int32_t i = holder - 1; i > 0; --i) {
     const OutlineNode& node = nodes[static_cast<std::size_t>(i)];
     if (node.end > start) continue;  // around the holder
@@ -246,12 +245,12 @@ bool ContentChoice::LinkHeavy(const OutlineNode& node, std::int32_t i) const {
 
 // The element at `top` (its content alone when `inside`) without what is left out
 // inside it, into `kept`; the characters of text it keeps.
-std::int64_t ContentChoice::Keep(const std::vector<OutlineNode>& nodes, std::int32_t top,
+std::int32_t ContentChoice::Keep(const std::vector<OutlineNode>& nodes, std::int32_t top,
                                  bool inside, std::vector<KeptStretch>& kept) const {
   const OutlineNode& element = nodes[static_cast<std::size_t>(top)];
   std::int32_t from = inside ? element.content : element.start;
   bool apart = true;
-  std::int64_t text_left = text_[static_cast<std::size_t>(top)];
+  std::int32_t text_left = text_[static_cast<std::size_t>(top)];
   for (std::int32_t i = top + 1; i <= element.last;) {
     const OutlineNode& node = nodes[static_cast<std::size_t>(i)];
     const bool in_pre = (node.hints & hint::kInPre) != 0;
@@ -286,7 +285,7 @@ bool ContentChoice::Choose(const PageOutline& outline, std::vector<KeptStretch>&
   std::ranges::sort(tops_);
   const std::int32_t heading = MainHeading(nodes, tops_.front());
   if (heading >= 0) tops_.insert(tops_.begin(), heading);
-  std::int64_t text_kept = 0;
+  std::int32_t text_kept = 0;
   for (const std::int32_t top : tops_) text_kept += Keep(nodes, top, top == holder, kept);
   if (text_kept <= 0) kept.clear();
   return !kept.empty();

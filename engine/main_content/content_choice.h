@@ -36,16 +36,16 @@ class ContentChoice {
   std::int32_t HeadedChild(const std::vector<OutlineNode>& nodes, std::int32_t holder) const;
   std::int32_t MainHeading(const std::vector<OutlineNode>& nodes, std::int32_t holder) const;
   bool LinkHeavy(const OutlineNode& node, std::int32_t i) const;
-  std::int64_t Keep(const std::vector<OutlineNode>& nodes, std::int32_t top, bool inside,
+  std::int32_t Keep(const std::vector<OutlineNode>& nodes, std::int32_t top, bool inside,
                     std::vector<KeptStretch>& kept) const;
 
   // Per node: running text (characters outside links in blocks that read as
   // text), that of it outside furniture, the text and link text outside
   // furniture, and whether it is left out.
-  std::vector<std::int64_t> running_;
-  std::vector<std::int64_t> content_;
-  std::vector<std::int64_t> text_;
-  std::vector<std::int64_t> link_text_;
+  std::vector<std::int32_t> running_;
+  std::vector<std::int32_t> content_;
+  std::vector<std::int32_t> text_;
+  std::vector<std::int32_t> link_text_;
   std::vector<std::uint8_t> flags_;
   // The elements kept, in document order: the content's element, its related
   // siblings at each step down, the main heading.

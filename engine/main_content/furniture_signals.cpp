@@ -69,15 +69,27 @@ constexpr auto kWords = std::to_array<Word>({
 
 static_assert(std::ranges::is_sorted(kWords, {}, &Word::word));
 
+// The entries that start with each letter: kWords[kFirstOf[c]..kFirstOf[c + 1]).
+constexpr std::array<std::uint8_t, 27> kFirstOf = [] {
+  std::array<std::uint8_t, 27> first{};
+  for (std::size_t c = 0; c <= 26; ++c) {
+    std::size_t at = 0;
+    while (at < kWords.size() && static_cast<std::size_t>(kWords[at].word[0] - 'a') < c) ++at;
+    first[c] = static_cast<std::uint8_t>(at);
+  }
+  return first;
+}();
+
+// What one word (lower case) says: an entry that is the word, or an entry marked as
+// a prefix that starts it.
 std::uint8_t SaysOf(std::string_view word) {
-  // The last entry that is not after the word: the word itself, or the longest
-  // entry before it, which may be its prefix.
-  auto at = std::ranges::upper_bound(kWords, word, {}, &Word::word);
-  while (at != kWords.begin()) {
-    --at;
-    if (at->word == word) return at->says;
-    if (!word.starts_with(at->word.substr(0, 1))) break;
-    if (at->prefix && word.starts_with(at->word)) return at->says;
+  const auto letter = static_cast<std::size_t>(word[0] - 'a');
+  if (letter >= 26) return 0;
+  for (std::size_t at = kFirstOf[letter]; at < kFirstOf[letter + 1]; ++at) {
+    const Word& entry = kWords[at];
+    if (entry.word.size() > word.size()) continue;
+    if (word.substr(0, entry.word.size()) != entry.word) continue;
+    if (entry.prefix || entry.word.size() == word.size()) return entry.says;
   }
   return 0;
 }
@@ -86,28 +98,33 @@ std::uint8_t SaysOf(std::string_view word) {
 constexpr auto kHidingNames = std::to_array<std::string_view>(
     {"d-none", "hide", "invisible", "screen-reader-text", "sr-only", "visually-hidden"});
 
+bool HidingName(std::string_view name) {
+  if (name.size() < 4 || name.size() > 18) return false;
+  return std::ranges::any_of(
+      kHidingNames, [&](std::string_view hiding) { return EqualIgnoringCase(name, hiding); });
+}
+
 }  // namespace
 
 std::uint8_t ClassWords(std::string_view value) {
+  // No entry is longer than this: a longer word is matched on its start.
+  constexpr std::size_t kLongest = 16;
   std::uint8_t says = 0;
-  std::string word;
+  std::array<char, kLongest> word;
+  std::size_t length = 0;
   std::size_t name_start = 0;
   for (std::size_t i = 0; i <= value.size(); ++i) {
     const char c = i < value.size() ? value[i] : ' ';
     // A word ends at any byte other than a letter or digit.
-    const bool letter = IsAsciiLetter(c) || IsAsciiDigit(c);
-    if (!letter && !word.empty()) {
-      says |= SaysOf(word);
-      word.clear();
+    if (IsAsciiLetter(c) || IsAsciiDigit(c)) {
+      if (length < kLongest) word[length] = LowerAscii(c);
+      ++length;
+      continue;
     }
-    if (letter) word.push_back(LowerAscii(c));
+    if (length >= 2) says |= SaysOf({word.data(), std::min(length, kLongest)});
+    length = 0;
     if (IsMarkupBlank(c)) {
-      const std::string_view name = value.substr(name_start, i - name_start);
-      if (std::ranges::any_of(kHidingNames, [&](std::string_view hiding) {
-            return EqualIgnoringCase(name, hiding);
-          })) {
-        says |= words::kHidden;
-      }
+      if (HidingName(value.substr(name_start, i - name_start))) says |= words::kHidden;
       name_start = i + 1;
     }
   }

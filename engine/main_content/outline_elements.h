@@ -186,6 +186,13 @@ inline constexpr auto kOutlineElements = [] {
 
 static_assert(std::ranges::is_sorted(kOutlineElements, {}, &OutlineElement::name));
 
+// The row of kOutlineElements that names `name`.
+constexpr std::size_t ElementRow(std::string_view name) {
+  return static_cast<std::size_t>(
+      std::ranges::lower_bound(kOutlineElements, name, {}, &OutlineElement::name) -
+      kOutlineElements.begin());
+}
+
 // An element whose name is not in kOutlineElements.
 inline constexpr OutlineElement kOtherElement{"", Shape::kBlock, role::kHolder};
 

@@ -5,11 +5,15 @@
 #include "engine/main_content/page_outline.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "engine/main_content/furniture_signals.h"
 #include "engine/scanner/ascii.h"
+#include "engine/scanner/byte_search.h"
+#include "engine/scanner/byte_words.h"
 #include "engine/utf8/tag_attributes.h"
+#include "engine/utf8/text_tag_end.h"
 
 namespace plaindoc {
 
@@ -44,47 +48,110 @@ constexpr std::uint32_t kOption = NameNumber("option");
 constexpr std::uint32_t kA = NameNumber("a");
 constexpr std::uint32_t kBody = NameNumber("body");
 constexpr std::uint32_t kHtml = NameNumber("html");
-constexpr std::uint32_t kBr = NameNumber("br");
 
 // How far down the open elements an implied end tag looks for the element it
 // closes: far enough for any real page, and a bound for a hostile one.
 constexpr int kImpliedReach = 64;
 
-// Characters that a reader sees: not blanks, and each UTF-8 sequence once.
+// Characters that a reader sees: not blanks (nor other bytes below the space),
+// and each UTF-8 sequence once; eight bytes at a time.
 std::int32_t CountCharacters(const char* from, const char* to) {
   std::int32_t count = 0;
-  for (const char* c = from; c < to; ++c) {
+  const char* c = from;
+  for (; c + kWordBytes <= to; c += kWordBytes) {
+    const std::uint64_t word = LoadWord(c);
+    // A byte 10xxxxxx continues a sequence: its top bit set and the next one clear.
+    const std::uint64_t continuing = word & ~(word << 1) & 0x8080808080808080;
+    const std::uint64_t seen = Unmarked(BytesBelow(word, ' ' + 1) | continuing);
+    // One bit a byte, summed into the top byte by one multiplication.
+    count += static_cast<std::int32_t>(((seen >> 7) * 0x0101010101010101) >> 56);
+  }
+  for (; c < to; ++c) {
     const auto byte = static_cast<unsigned char>(*c);
     count += byte > ' ' && (byte & 0xC0) != 0x80;
   }
   return count;
 }
 
-// The ">" that ends a tag whose text (after its name) starts at `from`, past
-// quoted values: a quote after "=" opens one, and a value never closed ends at
-// the first ">" after its quote. The text's size when there is none.
-Pos TagEnd(std::string_view text, Pos from) {
+// The position just past the tag whose "<" is at lt, as the scanner reads it; the
+// end of the text when it is never closed.
+Pos PastTag(std::string_view text, Pos lt) {
   const Pos size = static_cast<Pos>(text.size());
-  bool after_equals = false;
-  for (Pos i = from; i < size; ++i) {
-    const char c = text[i];
-    if (c == '>') return i;
-    if ((c == '"' || c == '\'') && after_equals) {
-      const std::size_t close = text.find(c, static_cast<std::size_t>(i) + 1);
-      if (close == std::string_view::npos) {
-        const std::size_t end = text.find('>', static_cast<std::size_t>(i) + 1);
-        return end == std::string_view::npos ? size : static_cast<Pos>(end);
-      }
-      i = static_cast<Pos>(close);
-      after_equals = false;
-    } else if (c == '=') {
-      after_equals = true;
-    } else if (!IsMarkupBlank(c)) {
-      after_equals = false;
+  const Pos end = lt + 1 < size ? TextTagEnd(text.data(), lt + 1, size) : -1;
+  return end < 0 ? size : end + 1;
+}
+
+// Element names by their first eight bytes, lowered (PackBytes): most are found by
+// one multiplication in a table made when compiling, as the scanner finds its own.
+constexpr int kNameSlotBits = 12;
+constexpr std::uint8_t kNoElement = 0xFF;
+static_assert(kOutlineElements.size() < kNoElement);
+
+struct NameSlots {
+  std::uint64_t multiplier = 0;
+  std::array<std::uint8_t, std::size_t{1} << kNameSlotBits> rows{};  // kNoElement for none
+  std::array<std::uint64_t, kOutlineElements.size()> packed{};       // PackBytes of each name
+};
+
+constexpr std::size_t NameSlotOf(std::uint64_t name, std::uint64_t multiplier) {
+  return static_cast<std::size_t>((name * multiplier) >> (64 - kNameSlotBits));
+}
+
+constexpr NameSlots kNameSlots = [] {
+  for (std::uint64_t multiplier = 0x9E3779B97F4A7C15;; multiplier += 0x2545F4914F6CDD1E) {
+    NameSlots table{multiplier | 1, {}, {}};
+    table.rows.fill(kNoElement);
+    bool clash = false;
+    for (std::size_t row = 0; row < kOutlineElements.size() && !clash; ++row) {
+      const std::uint64_t name = PackBytes(kOutlineElements[row].name);
+      std::uint8_t& slot = table.rows[NameSlotOf(name, table.multiplier)];
+      clash = slot != kNoElement;
+      slot = static_cast<std::uint8_t>(row);
+    }
+    if (clash) continue;
+    for (std::size_t row = 0; row < kOutlineElements.size(); ++row) {
+      table.packed[row] = PackBytes(kOutlineElements[row].name);
+    }
+    return table;
+  }
+}();
+
+// Names of no element of kOutlineElements share this many numbers after theirs,
+// by a hash of the name: two such names rarely share one.
+constexpr std::uint32_t kOtherNames = 4096;
+
+// The number of the element name in `text` from `from` to `end`, and its element.
+std::uint32_t NameNumberAt(std::string_view text, Pos from, Pos end,
+                           const OutlineElement*& element) {
+  const std::string_view name =
+      text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(end - from));
+  const std::size_t available = text.size() - static_cast<std::size_t>(from);
+  const std::uint64_t head =
+      LowerAsciiWord(available >= kWordBytes ? KeepBytes(LoadWord(text.data() + from), name.size())
+                                             : PackBytes(name));
+  const std::uint8_t row = kNameSlots.rows[NameSlotOf(head, kNameSlots.multiplier)];
+  if (row != kNoElement) {
+    const std::string_view known = kOutlineElements[row].name;
+    if (known.size() == name.size() &&
+        (known.size() <= kWordBytes ? kNameSlots.packed[row] == head
+                                    : EqualIgnoringCase(known, name))) {
+      element = &kOutlineElements[row];
+      return row;
     }
   }
-  return size;
+  element = &kOtherElement;
+  std::uint32_t hash = 2166136261u;
+  for (const char c : name) hash = (hash ^ static_cast<unsigned char>(LowerAscii(c))) * 16777619u;
+  return static_cast<std::uint32_t>(kOutlineElements.size()) + hash % kOtherNames;
 }
+
+// The first letters of the attributes that the choice asks about: class, id, role,
+// hidden, style, aria-hidden, itemprop.
+constexpr std::array<bool, 256> kAskedFirst = [] {
+  std::array<bool, 256> first{};
+  for (const char c : std::string_view("cirhsa")) first[static_cast<unsigned char>(c)] = true;
+  return first;
+}();
 
 // Whether an id is made from a title ("sharing-with-a-single-developer"): its
 // words are the title's, not the page's names for its parts.
@@ -95,49 +162,43 @@ bool IdFromTitle(std::string_view id) {
   return words >= kTitleWords;
 }
 
-// Where the name that starts at `from` ends.
+// Where the name that starts at `from` ends. Most names are told by their first
+// eight bytes: the first byte below "0" or a ">" among them ends the name, when it
+// is one that ends names.
 Pos NameEnd(std::string_view text, Pos from) {
+  const Pos size = static_cast<Pos>(text.size());
+  if (from + static_cast<Pos>(kWordBytes) <= size) {
+    const std::uint64_t word = LoadWord(text.data() + from);
+    const std::size_t length = FirstMarked(BytesBelow(word, '0') | BytesEqual(word, '>'));
+    if (length < kWordBytes && EndsElementName(text[static_cast<std::size_t>(from) + length])) {
+      return from + static_cast<Pos>(length);
+    }
+  }
   Pos i = from;
-  while (i < static_cast<Pos>(text.size()) && !EndsElementName(text[i])) ++i;
+  while (i < size && !EndsElementName(text[i])) ++i;
   return i;
 }
 
 }  // namespace
 
-std::uint32_t PageOutline::NameOf(std::string_view lowered, const OutlineElement*& element) {
-  const std::uint32_t known = NameNumber(lowered);
-  if (known < kOutlineElements.size() && kOutlineElements[known].name == lowered) {
-    element = &kOutlineElements[known];
-    return known;
-  }
-  element = &kOtherElement;
-  const auto [at, added] = other_names_.try_emplace(
-      std::string(lowered),
-      static_cast<std::uint32_t>(kOutlineElements.size() + other_names_.size()));
-  return at->second;
-}
-
 struct PageOutline::Reader {
   Reader(PageOutline& outline, std::string_view text)
-      : outline(outline), nodes(outline.nodes_), text(text) {}
+      : outline(outline), nodes(outline.nodes_), text(text), open_count(outline.open_count_) {}
 
   PageOutline& outline;
   std::vector<OutlineNode>& nodes;
   std::string_view text;
-  std::vector<std::int32_t> open{0};     // the open elements, innermost last
-  std::vector<std::int32_t> blocks{0};   // the innermost block around each of them
-  std::vector<std::int32_t> open_count;  // open elements by name number
+  std::vector<std::int32_t> open{0};    // the open elements, innermost last
+  std::vector<std::int32_t> blocks{0};  // the innermost block around each of them
+  // Open elements by name number: all 0 again once the page is read.
+  std::vector<std::int32_t>& open_count;
   std::vector<std::int32_t> last_child{-1};
   int links = 0;
   int pre = 0;
   int foreign = 0;
   int main_elements = 0;
-  std::string name;
 
-  std::int32_t& OpenCount(std::uint32_t number) {
-    if (number >= open_count.size()) open_count.resize(number + 1, 0);
-    return open_count[number];
-  }
+  std::int32_t& OpenCount(std::uint32_t number) { return open_count[number]; }
 
   void AddText(Pos from, Pos to) {
     if (from >= to) return;
@@ -226,6 +287,11 @@ struct PageOutline::Reader {
     while (NextAttribute(raw, at, attribute)) {
       const std::string_view n = attribute.name;
       const std::string_view v = attribute.value;
+      // Most attributes are none of these: told apart by their size and first letter.
+      if (n.size() < 2 || n.size() > 11 ||
+          !kAskedFirst[static_cast<unsigned char>(LowerAscii(n[0]))]) {
+        continue;
+      }
       if (EqualIgnoringCase(n, "class") || (EqualIgnoringCase(n, "id") && !IdFromTitle(v))) {
         const std::uint8_t says = ClassWords(v);
         if ((says & words::kFurniture) != 0) hints |= hint::kFurnitureWords;
@@ -251,12 +317,12 @@ struct PageOutline::Reader {
   // A start tag whose "<" is at lt; returns the last position it takes.
   Pos StartTag(Pos lt) {
     const Pos name_end = NameEnd(text, lt + 1);
-    name.assign(text.substr(static_cast<std::size_t>(lt) + 1, name_end - lt - 1));
-    std::ranges::transform(name, name.begin(), LowerAscii);
-    const Pos tag_end = TagEnd(text, name_end);
-    const Pos after = std::min<Pos>(tag_end + 1, static_cast<Pos>(text.size()));
+    const Pos after = PastTag(text, lt);
+    const Pos tag_end = after - 1;
     const OutlineElement* element = nullptr;
-    const std::uint32_t number = outline.NameOf(name, element);
+    const std::uint32_t number = NameNumberAt(text, lt + 1, name_end, element);
+    // Text-level elements without a role are not modelled: their text is their block's.
+    if (element->shape == Shape::kInline && element->roles == 0) return tag_end;
     if (number == kBody || number == kHtml) {
       if (number == kBody && outline.body_ == 0 && OpenCount(kBody) == 0) {
         // The body holds the rest of the page, whatever stands open before it.
@@ -266,8 +332,9 @@ struct PageOutline::Reader {
         return after - 1;
       }
     }
-    if (number == kBr) return after - 1;
     CloseImplied(*element, lt);
+    // Void elements stand for no content and need no place, unless they are furniture.
+    if (element->shape == Shape::kVoid && (element->roles & role::kFurniture) == 0) return tag_end;
     const std::string_view raw = text.substr(static_cast<std::size_t>(name_end),
                                              static_cast<std::size_t>(tag_end - name_end));
     const bool self_closing = foreign > 0 && !raw.empty() && raw.back() == '/';
@@ -289,6 +356,8 @@ struct PageOutline::Reader {
       node.hints |= hint::kFurniture;
     }
     if (pre > 0) node.hints |= hint::kInPre;
+    const OutlineNode& parent = nodes[static_cast<std::size_t>(node.parent)];
+    if ((parent.hints & (hint::kArticle | hint::kInArticle)) != 0) node.hints |= hint::kInArticle;
     // Linked in as the last child of its parent.
     std::int32_t& last = last_child[static_cast<std::size_t>(node.parent)];
     if (last >= 0) {
@@ -332,8 +401,7 @@ struct PageOutline::Reader {
           EqualIgnoringCase(text.substr(static_cast<std::size_t>(name_at), element_name.size()),
                             element_name) &&
           (after == size || EndsElementName(text[after]))) {
-        const Pos end = TagEnd(text, after);
-        const Pos past = std::min<Pos>(end + 1, size);
+        const Pos past = PastTag(text, c);
         Close(c, past);
         return past - 1;
       }
@@ -345,12 +413,9 @@ struct PageOutline::Reader {
 
   Pos EndTag(Pos lt) {
     const Pos name_end = NameEnd(text, lt + 2);
-    name.assign(text.substr(static_cast<std::size_t>(lt) + 2, name_end - lt - 2));
-    std::ranges::transform(name, name.begin(), LowerAscii);
-    const Pos tag_end = TagEnd(text, name_end);
-    const Pos after = std::min<Pos>(tag_end + 1, static_cast<Pos>(text.size()));
+    const Pos after = PastTag(text, lt);
     const OutlineElement* element = nullptr;
-    const std::uint32_t number = outline.NameOf(name, element);
+    const std::uint32_t number = NameNumberAt(text, lt + 2, name_end, element);
     if (number == kBody || number == kHtml || OpenCount(number) == 0) return after - 1;
     while (open.size() > 1) {
       const bool found = nodes[static_cast<std::size_t>(open.back())].name == number;
@@ -364,9 +429,8 @@ struct PageOutline::Reader {
   Pos OtherMarkup(Pos lt) {
     const std::string_view rest = text.substr(static_cast<std::size_t>(lt));
     if (rest.starts_with("<!--")) {
-      std::size_t end = rest.find("-->", 2);
-      const std::size_t bang = rest.find("--!>", 2);
-      if (bang < end) end = bang + 1;
+      // As the scanner ends a comment: at the first "-->" after "<!".
+      const std::size_t end = rest.find("-->", 2);
       return end == std::string_view::npos ? static_cast<Pos>(text.size()) - 1
                                            : lt + static_cast<Pos>(end) + 2;
     }
@@ -383,9 +447,8 @@ struct PageOutline::Reader {
     const Pos size = static_cast<Pos>(text.size());
     Pos p = 0;
     while (p < size) {
-      const void* found = std::memchr(text.data() + p, '<', static_cast<std::size_t>(size - p));
-      const Pos lt =
-          found == nullptr ? size : static_cast<Pos>(static_cast<const char*>(found) - text.data());
+      const Pos found = FindByte(text.data(), p, size, '<');
+      const Pos lt = found < 0 ? size : found;
       AddText(p, lt);
       if (lt >= size) break;
       const char next = lt + 1 < size ? text[lt + 1] : '\0';
@@ -412,8 +475,8 @@ void PageOutline::Read(std::string_view text) {
   OutlineNode& root = nodes_.emplace_back();
   root.name = kDocumentName;
   root.end = root.content_end = static_cast<std::int32_t>(text.size());
+  open_count_.resize(kOutlineElements.size() + kOtherNames, 0);
   Reader reader(*this, text);
-  reader.OpenCount(0);
   reader.ReadAll();
 }
 

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/main_content/outline_elements.h"
@@ -27,6 +26,8 @@ inline constexpr std::uint8_t kContent = 1 << 3;
 inline constexpr std::uint8_t kArticle = 1 << 4;
 // Inside a preformatted element.
 inline constexpr std::uint8_t kInPre = 1 << 5;
+// Inside an element that the page calls its article.
+inline constexpr std::uint8_t kInArticle = 1 << 6;
 }  // namespace hint
 
 // The name number of node 0, the document, which no tag has.
@@ -42,7 +43,7 @@ struct OutlineNode {
   std::int32_t first_child = -1;
   std::int32_t next_sibling = -1;
   const OutlineElement* element = &kOtherElement;
-  std::uint32_t name = 0;  // the name's number in PageOutline::NameOf
+  std::uint32_t name = 0;  // its row of kOutlineElements, or a number past them
   std::uint8_t hints = 0;
   // Characters of text that stand in it and not in a block inside it, and those of
   // them inside links.
@@ -63,12 +64,10 @@ class PageOutline {
  private:
   struct Reader;
 
-  std::uint32_t NameOf(std::string_view lowered, const OutlineElement*& element);
-
   std::vector<OutlineNode> nodes_;
   std::int32_t body_ = 0;
-  // Every element name met so far, by number: those of kOutlineElements first.
-  std::unordered_map<std::string, std::uint32_t> other_names_;
+  // Open elements by name number, while a page is read.
+  std::vector<std::int32_t> open_count_;
 };
 
 }  // namespace plaindoc
