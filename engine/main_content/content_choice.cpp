@@ -20,7 +20,7 @@ constexpr std::int32_t kHoldingPercent = 80;
 constexpr std::int32_t kHeadedPercent = 25;
 // A paragraph before the content's element with this much running text and few
 // links is more of the content.
-constexpr std::int32_t kRelatedText = 200;
+constexpr std::int32_t kRelatedText = 40;
 // Blocks with fewer characters than this outside links count for a quarter:
 // labels, dates, buttons.
 constexpr std::int32_t kShortBlock = 20;

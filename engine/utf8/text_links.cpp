@@ -211,12 +211,15 @@ Pos Converter::EndLinkLabel(Pos p) {
     std::string& line = state_.CurrentLine;
     line += TextSoFar().ends_with(' ') ? "[" : " [";
     if (options_.text.links == LinkTargets::kEnd) {
+      // A number is part of its label: what follows the link follows it as written.
       AppendTargetNumber(text_.link_shown, line);
+      line += "]";
+      state_.LastWasSpace = false;
     } else {
       line += text_.link_shown;
+      line += "] ";
+      state_.LastWasSpace = true;
     }
-    line += "] ";
-    state_.LastWasSpace = true;
   }
   text_.link_label_end = -1;
   const Pos end = FindTagEnd(p + 2);
