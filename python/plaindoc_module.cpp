@@ -66,13 +66,39 @@ class InputBytes {
   std::string_view bytes_;
 };
 
+// The UTF-8 mode's choices as Python passes them: main_content, marks, wrap, and
+// links as "inline", "end" or "none". ValueError for another links, or for a
+// choice other than the default in the 8-bit mode.
+plaindoc::TextChoices ChoicesOf(bool utf8, bool main_content, bool marks, bool wrap,
+                                const std::string& links) {
+  plaindoc::TextChoices choices{.main_content = main_content, .marks = marks, .wrap = wrap};
+  if (links == "end") {
+    choices.links = plaindoc::LinkTargets::kEnd;
+  } else if (links == "none") {
+    choices.links = plaindoc::LinkTargets::kNone;
+  } else if (links != "inline") {
+    throw py::value_error("links must be 'inline', 'end' or 'none', not '" + links + "'");
+  }
+  if (!utf8 && (main_content || !marks || !wrap || links != "inline")) {
+    throw py::value_error(
+        "main_content, marks, wrap and links are choices of the UTF-8 mode: pass utf8=True");
+  }
+  return choices;
+}
+
+bool SameChoices(const plaindoc::TextChoices& a, const plaindoc::TextChoices& b) {
+  return a.main_content == b.main_content && a.marks == b.marks && a.wrap == b.wrap &&
+         a.links == b.links;
+}
+
 // One engine per thread, kept while the line length and options stay the same, so
 // that threads never share one and its storage serves the next call.
 class ThreadEngine {
  public:
   plaindoc::Engine& For(int line_length, const plaindoc::EngineOptions& options) {
     if (!engine_ || host_->LineLength() != line_length || options_.mode != options.mode ||
-        options_.input_is_utf8 != options.input_is_utf8) {
+        options_.input_is_utf8 != options.input_is_utf8 ||
+        !SameChoices(options_.text, options.text)) {
       engine_.reset();
       host_ = std::make_unique<plaindoc::FixedLineLengthHost>(line_length);
       engine_ = std::make_unique<plaindoc::Engine>(*host_, options);
@@ -96,11 +122,13 @@ void CheckLineLength(int line_length) {
 }
 
 // The output bytes of `html`, converted in place without the interpreter lock.
-py::bytes ConvertToBytes(const InputBytes& input, int line_length, bool utf8) {
+py::bytes ConvertToBytes(const InputBytes& input, int line_length, bool utf8,
+                         const plaindoc::TextChoices& choices) {
   CheckLineLength(line_length);
   const plaindoc::EngineOptions options{
       .mode = utf8 ? plaindoc::TextMode::kUtf8 : plaindoc::TextMode::kEightBit,
-      .input_is_utf8 = utf8 && input.is_text()};
+      .input_is_utf8 = utf8 && input.is_text(),
+      .text = choices};
   thread_local ThreadEngine engines;
   std::string_view output;
   bool converted = false;
@@ -116,9 +144,11 @@ py::bytes ConvertToBytes(const InputBytes& input, int line_length, bool utf8) {
   return py::bytes(output.data(), output.size());
 }
 
-py::object Convert(const py::object& html, int line_length, bool utf8) {
+py::object Convert(const py::object& html, int line_length, bool utf8, bool main_content,
+                   bool marks, bool wrap, const std::string& links) {
+  const plaindoc::TextChoices choices = ChoicesOf(utf8, main_content, marks, wrap, links);
   const InputBytes input(html, utf8);
-  py::bytes output = ConvertToBytes(input, line_length, utf8);
+  py::bytes output = ConvertToBytes(input, line_length, utf8, choices);
   if (!utf8) return output;
   // The UTF-8 mode's output is valid UTF-8; "replace" keeps a fault from losing it.
   char* data = nullptr;
@@ -127,9 +157,11 @@ py::object Convert(const py::object& html, int line_length, bool utf8) {
   return py::reinterpret_steal<py::object>(PyUnicode_DecodeUTF8(data, size, "replace"));
 }
 
-py::bytes ConvertBytes(const py::object& html, int line_length, bool utf8) {
+py::bytes ConvertBytes(const py::object& html, int line_length, bool utf8, bool main_content,
+                       bool marks, bool wrap, const std::string& links) {
+  const plaindoc::TextChoices choices = ChoicesOf(utf8, main_content, marks, wrap, links);
   const InputBytes input(html, utf8);
-  return ConvertToBytes(input, line_length, utf8);
+  return ConvertToBytes(input, line_length, utf8, choices);
 }
 
 // A path given as str, bytes or os.PathLike, as the system's bytes.
@@ -183,8 +215,10 @@ py::str OutputPathOf(const py::object& path, const std::string& output_type) {
 // bytes converted, or -1 when the file is larger than the mode's bound. Raises OSError
 // with plaindoc-convert's message.
 std::int64_t ConvertToFile(const py::object& path, const py::object& output, int line_length,
-                           bool utf8) {
+                           bool utf8, bool main_content, bool marks, bool wrap,
+                           const std::string& links) {
   CheckLineLength(line_length);
+  const plaindoc::TextChoices choices = ChoicesOf(utf8, main_content, marks, wrap, links);
   const std::string input_bytes = PathBytes(path);
   const std::string output_bytes = PathBytes(output);
   std::string failure;
@@ -193,13 +227,18 @@ std::int64_t ConvertToFile(const py::object& path, const py::object& output, int
     py::gil_scoped_release unlocked;
     thread_local std::unique_ptr<plaindoc::FixedLineLengthHost> host;
     thread_local std::unique_ptr<plaindoc::FileConversion> conversion;
-    if (!host || host->LineLength() != line_length) {
+    thread_local plaindoc::TextChoices conversion_choices;
+    if (!host || host->LineLength() != line_length || !SameChoices(conversion_choices, choices)) {
       conversion.reset();
       host = std::make_unique<plaindoc::FixedLineLengthHost>(line_length);
     }
     const plaindoc::TextMode mode =
         utf8 ? plaindoc::TextMode::kUtf8 : plaindoc::TextMode::kEightBit;
-    if (!conversion) conversion = std::make_unique<plaindoc::FileConversion>(*host, mode);
+    if (!conversion) {
+      conversion = std::make_unique<plaindoc::FileConversion>(
+          *host, plaindoc::EngineOptions{.mode = mode, .text = choices});
+      conversion_choices = choices;
+    }
     conversion->SetMode(mode);
     try {
       if (conversion->Convert(input_bytes, output_bytes)) size = conversion->Size();
@@ -227,7 +266,8 @@ PYBIND11_MODULE(_plaindoc, m) {
   m.attr("__version__") = PLAINDOC_VERSION;
 
   m.def("convert", &Convert, py::arg("html"), py::arg("line_length") = plaindoc::kDefaultLineLength,
-        py::arg("utf8") = false,
+        py::arg("utf8") = false, py::kw_only(), py::arg("main_content") = false,
+        py::arg("marks") = true, py::arg("wrap") = true, py::arg("links") = "inline",
         R"(Converts an HTML document into plain text.
 
 In the 8-bit mode (the default) html is bytes (or any bytes-like object) and the
@@ -235,6 +275,14 @@ result is bytes: the same bytes that plaindoc-convert writes. With utf8=True htm
 is a str (taken as already decoded) or bytes (decoded by their byte-order mark,
 declared charset, else as UTF-8 or Windows-1252), and the result is a str.
 Every output line is at most line_length (32..250) long and ends with CR LF.
+
+The UTF-8 mode's choices, keywords only: main_content=True writes the page's main
+content alone, without its menus, headers, footers, sidebars, comments and
+forms; marks=False writes bare text, without emphasis marks or heading
+decorations; wrap=False writes each paragraph on one line and tables at their
+natural width; links is "inline" (a link's target in brackets after its label),
+"end" (a number after the label, the numbered targets at the end) or "none"
+(labels only). ValueError for another links, or for a choice with utf8=False.
 
 Raises TypeError for html of another type, or a str in the 8-bit mode; ValueError
 for a line length out of range or an input longer than the mode's bound:
@@ -261,6 +309,8 @@ folders (or files) that could not be read, with plaindoc-convert's message.)");
 
   m.def("convert_to_file", &ConvertToFile, py::arg("path"), py::arg("output"),
         py::arg("line_length") = plaindoc::kDefaultLineLength, py::arg("utf8") = false,
+        py::kw_only(), py::arg("main_content") = false, py::arg("marks") = true,
+        py::arg("wrap") = true, py::arg("links") = "inline",
         R"(Converts the HTML file at path into the file output, as plaindoc-convert does.
 
 The output is written safely: beside its place and put there only once complete,
@@ -268,7 +318,8 @@ never through a symbolic link nor over the input; an old file stays whole on any
 failure. Returns the bytes converted, or -1 when the file is larger than the
 mode's bound, LARGEST_INPUT or with utf8=True LARGEST_UTF8_INPUT (nothing is
 written). Raises OSError with plaindoc-convert's message
-(e.g. "Cannot create file x.txt: No space left on device").)");
+(e.g. "Cannot create file x.txt: No space left on device"). The UTF-8 mode's
+choices are convert's.)");
 
   m.def(
       "too_large_message",
@@ -282,5 +333,7 @@ written). Raises OSError with plaindoc-convert's message
 
   m.def("convert_bytes", &ConvertBytes, py::arg("html"),
         py::arg("line_length") = plaindoc::kDefaultLineLength, py::arg("utf8") = false,
+        py::kw_only(), py::arg("main_content") = false, py::arg("marks") = true,
+        py::arg("wrap") = true, py::arg("links") = "inline",
         "As convert, but the result is always the output's bytes, as written to a file.");
 }

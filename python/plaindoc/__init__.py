@@ -22,11 +22,12 @@ def read_input(path):
     return data
 
 
-def convert_file(path, line_length=79, utf8=False):
+def convert_file(path, line_length=79, utf8=False, **choices):
     """Converts the HTML file at path as convert() converts its bytes.
 
-    Returns bytes, or a str with utf8=True. Raises OSError when the file cannot be
-    read, ValueError when it is longer than LARGEST_INPUT bytes or line_length is
-    outside 32..250.
+    Returns bytes, or a str with utf8=True. The UTF-8 mode's choices (main_content,
+    marks, wrap, links) are convert()'s. Raises OSError when the file cannot be
+    read, ValueError when it is longer than LARGEST_INPUT bytes, line_length is
+    outside 32..250 or a choice is not one.
     """
-    return convert(read_input(path), line_length, utf8)
+    return convert(read_input(path), line_length, utf8, **choices)

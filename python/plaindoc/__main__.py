@@ -14,6 +14,7 @@ from concurrent.futures import ThreadPoolExecutor
 from . import LARGEST_INPUT, convert_bytes
 from ._plaindoc import LONGEST_LINE, SHORTEST_LINE, WEB_PAGE_MASK, output_path, web_pages
 from .batches import convert_one
+from .choices import add_choice_arguments, choices_of
 
 PROGRAM = "python3 -m plaindoc"
 
@@ -55,6 +56,7 @@ def parse_arguments(argv):
                         help="output file type, the extension of the outputs (default txt)")
     parser.add_argument("-u", "--utf8", action="store_true",
                         help="convert in the UTF-8 text mode (default: the 8-bit mode)")
+    add_choice_arguments(parser)
     parser.add_argument("--stdout", action="store_true",
                         help="write every output to standard output")
     parser.add_argument("-j", "--jobs", type=jobs, metavar="N",
@@ -67,6 +69,7 @@ def parse_arguments(argv):
     parser.add_argument("files", nargs="+", metavar="FILE",
                         help="HTML files, and folders with -r; - for standard input")
     args = parser.parse_args(argv)
+    args.choices = choices_of(parser, args)
     if args.mask is not None and not args.recursive:
         parser.error("--mask chooses files in folders and needs -r (--recursive)")
     return args
@@ -106,7 +109,7 @@ def convert_to_stdout(path, args):
         return None, f"{error.strerror or error}."
     if len(data) > LARGEST_INPUT:
         return None, f"larger than the limit of {LARGEST_INPUT} bytes."
-    return convert_bytes(data, args.line_length, args.utf8), None
+    return convert_bytes(data, args.line_length, args.utf8, **args.choices), None
 
 
 def convert(path, message, args):
@@ -115,7 +118,7 @@ def convert(path, message, args):
         return None, message
     if path == "-" or args.stdout:
         return convert_to_stdout(path, args)
-    outcome = convert_one(path, args.line_length, args.utf8, args.type)
+    outcome = convert_one(path, args.line_length, args.utf8, args.type, args.choices)
     return None, None if outcome.error is None else f"{outcome.error}."
 
 

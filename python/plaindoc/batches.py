@@ -14,9 +14,12 @@ class Outcome(NamedTuple):
     error: str | None  # why it failed, without the path; None when converted
 
 
-def convert_one(path: str, line_length: int, utf8: bool, output_type: str) -> Outcome:
+def convert_one(path: str, line_length: int, utf8: bool, output_type: str,
+                choices: dict | None = None) -> Outcome:
+    """choices: the UTF-8 mode's, as convert_to_file takes them (main_content, ...)."""
     try:
-        size = convert_to_file(path, output_path(path, output_type), line_length, utf8)
+        size = convert_to_file(path, output_path(path, output_type), line_length, utf8,
+                               **(choices or {}))
     except OSError as error:
         return Outcome(path, 0, str(error))
     if size < 0:
@@ -24,5 +27,6 @@ def convert_one(path: str, line_length: int, utf8: bool, output_type: str) -> Ou
     return Outcome(path, size, None)
 
 
-def convert_batch(paths: list[str], line_length: int, utf8: bool, output_type: str) -> list[Outcome]:
-    return [convert_one(path, line_length, utf8, output_type) for path in paths]
+def convert_batch(paths: list[str], line_length: int, utf8: bool, output_type: str,
+                  choices: dict | None = None) -> list[Outcome]:
+    return [convert_one(path, line_length, utf8, output_type, choices) for path in paths]

@@ -14,6 +14,7 @@ import time
 
 from ._plaindoc import LONGEST_LINE, SHORTEST_LINE, web_pages
 from .batches import Outcome, convert_batch
+from .choices import add_choice_arguments, choices_of
 # A batch is about this share of all the bytes per worker: enough batches to
 # balance the workers, few enough that a task's overhead stays small beside it.
 BATCHES_PER_WORKER = 8
@@ -31,6 +32,7 @@ def parse_arguments(argv):
         "to folders are not followed.",
     )
     parser.add_argument("-u", "--utf8", action="store_true", help="UTF-8 text mode")
+    add_choice_arguments(parser)
     parser.add_argument(
         "-w", "--line-length", type=int, default=79, metavar="N",
         help="maximum line length, brought into 32..250 (default 79)",
@@ -52,6 +54,7 @@ def parse_arguments(argv):
     )
     parser.add_argument("folders", nargs="+", metavar="DIR", help="folders to convert")
     args = parser.parse_args(argv)
+    args.choices = choices_of(parser, args)
     if args.workers is not None and args.workers < 1:
         parser.error("-n/--workers must be at least 1")
     if not args.type or "/" in args.type:
@@ -170,6 +173,7 @@ def run(args):
             line_length=args.line_length,
             utf8=args.utf8,
             output_type=args.type,
+            choices=args.choices,
             pure=False,
         )
         try:
