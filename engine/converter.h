@@ -40,6 +40,8 @@ class Converter {
   const EngineOptions& Options() const { return options_; }
   // The mode of the files converted from now on; a run sets it once, before its first file.
   void SetMode(TextMode mode) { options_.mode = mode; }
+  // The UTF-8 mode's choices of the files converted from now on.
+  void SetTextChoices(const TextChoices& text) { options_.text = text; }
 
   // Clears ConversionState, CentreLines and OutputLines for the next file.
   void Reset();

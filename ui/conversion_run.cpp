@@ -25,6 +25,7 @@ void ConversionRun::OpenButtonClick() {
   const std::vector<std::string> names = front_end_.SelectedNames();
   if (names.empty()) return;
   conversion_.SetMode(front_end_.Mode());
+  conversion_.SetTextChoices(front_end_.Choices());
   outcome_ = RunOutcome{.selected = names.size()};
 
   EnterConvertingState();
