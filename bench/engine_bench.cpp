@@ -3,12 +3,17 @@
 // The corpus folder comes from PLAINDOC_CORPUS (bench/make-corpus.sh builds one);
 // without it only the worst cases run.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/converter.h"
@@ -228,6 +233,87 @@ void BM_LayoutWorstCase(benchmark::State& state) {
 BENCHMARK(BM_LayoutWorstCase)
     ->ArgNames({"case", "fraction"})
     ->ArgsProduct({benchmark::CreateDenseRange(0, std::size(kLayoutCases) - 1, 1), {2, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+// Blocks nested inside one another by a piece repeated to the input's end, in
+// both modes: the time and the output must grow with the input, not its square.
+constexpr std::pair<const char*, std::string_view> kNestings[] = {
+    {"lists in tables", "<table><tr><td><ul><li>a"},
+    {"tables in lists", "<ul><li><table><tr><td>a"},
+    {"tables in quotes", "<blockquote><table><tr><td>a"},
+    {"tables in definitions", "<dl><dd><table><tr><td>a"},
+    {"nested lists", "<ul><li>a"},
+};
+
+// The process's peak resident memory since the last ResetPeakMemory, in bytes;
+// 0 where the kernel does not tell it. The memory freed before is handed back
+// first, so that the peak shows what is taken anew rather than hidden in it.
+void ResetPeakMemory() {
+  malloc_trim(0);
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
+double PeakMemory() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmHWM:")) return std::stod(line.substr(6)) * 1024;
+  }
+  return 0;
+}
+
+double SecondsToConvert(Converter& converter, BenchHost& host, const std::string& data) {
+  const auto start = std::chrono::steady_clock::now();
+  Convert(converter, host, data);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The 4 MB size is tried only when 400 KB took at most six times what 100 KB
+// did: a square growth would take a hundred times the 400 KB run's time and
+// memory, minutes and tens of gigabytes.
+bool GrowsLinearly(benchmark::State& state, Converter& converter, BenchHost& host,
+                   std::string_view piece) {
+  const double small = SecondsToConvert(converter, host, Repeat(piece, 100 * 1024));
+  const double large = SecondsToConvert(converter, host, Repeat(piece, 400 * 1024));
+  if (large <= 6 * std::max(small, 1e-6)) return true;
+  state.SkipWithError(("400 KB took " + std::to_string(large / small).substr(0, 4) +
+                       " times 100 KB's time: 4 MB would take at least " +
+                       std::to_string(static_cast<int>(large * 100)) + " s")
+                          .c_str());
+  return false;
+}
+
+void BM_NestingWorstCase(benchmark::State& state) {
+  const auto& [name, piece] = kNestings[static_cast<std::size_t>(state.range(0))];
+  const bool utf8 = state.range(1) != 0;
+  const auto size = static_cast<std::size_t>(state.range(2)) * 1024;
+  state.SetLabel(name);
+  BenchHost host;
+  Converter converter(
+      host, {.mode = utf8 ? plaindoc::TextMode::kUtf8 : plaindoc::TextMode::kEightBit,
+             .largest_input =
+                 static_cast<std::int32_t>(std::max<std::size_t>(size, plaindoc::MaxFileSize))});
+  if (size > plaindoc::MaxFileSize && !GrowsLinearly(state, converter, host, piece)) return;
+  const std::string data = Repeat(piece, size);
+  const double before = (ResetPeakMemory(), PeakMemory());
+  for (auto _ : state) Convert(converter, host, data);
+  const auto input = static_cast<double>(data.size());
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(data.size()));
+  state.counters["output_per_input_byte"] =
+      static_cast<double>(converter.Lines().Bytes().size()) / input;
+  // What the conversion added to the memory already held, the input and the
+  // benchmark's own included.
+  state.counters["peak_memory_per_input_byte"] = std::max(PeakMemory() - before, 0.0) / input;
+}
+// 100 KB and 400 KB in both modes, 4 MB in the UTF-8 mode alone: the 8-bit mode
+// converts at most MaxFileSize bytes.
+BENCHMARK(BM_NestingWorstCase)
+    ->ArgNames({"case", "utf8", "KiB"})
+    ->Apply([](benchmark::internal::Benchmark* b) {
+      for (std::int64_t which = 0; which < static_cast<std::int64_t>(std::size(kNestings));
+           ++which) {
+        for (const std::int64_t kib : {100, 400}) b->Args({which, 0, kib})->Args({which, 1, kib});
+        b->Args({which, 1, 4000});
+      }
+    })
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

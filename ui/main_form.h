@@ -112,6 +112,7 @@ class TMainForm : public QDialog, public RunFrontEnd {
   // RunFrontEnd.
   std::string Directory() override;
   std::vector<std::string> SelectedNames() override;
+  std::string Mask() override;
   TextMode Mode() override;
   TextChoices Choices() override;
   std::string OutputType() override;

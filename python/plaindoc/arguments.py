@@ -1,8 +1,29 @@
-"""The UTF-8 mode's choices on a command line, as plaindoc-convert spells them:
--m/--main-content, --no-marks, --no-wrap and --links=inline|end|none."""
+"""The command-line arguments that the Python front ends share with plaindoc-convert,
+read by its own rules: argparse types that raise its messages."""
+
+import argparse
+
+from ._plaindoc import line_length_argument, output_type_fault
+
+
+def line_length(text):
+    """-w N: a sign and digits, brought into 32..250."""
+    try:
+        return line_length_argument(text)
+    except ValueError as error:
+        raise argparse.ArgumentTypeError(str(error)) from None
+
+
+def output_type(text):
+    """-t EXT: an extension that keeps every output in its input's folder."""
+    fault = output_type_fault(text)
+    if fault is not None:
+        raise argparse.ArgumentTypeError(fault)
+    return text
 
 
 def add_choice_arguments(parser):
+    """The UTF-8 mode's choices, as plaindoc-convert spells them."""
     parser.add_argument("-m", "--main-content", action="store_true",
                         help="UTF-8 mode: the page's main content only, without its menus, "
                         "headers, footers, sidebars, comments and forms")
@@ -18,7 +39,7 @@ def add_choice_arguments(parser):
 
 
 def choices_of(parser, args):
-    """The choices as convert() takes them; a usage error without -u."""
+    """The choices as convert() takes them; a usage error, as plaindoc-convert's, without -u."""
     chosen = {"--main-content": args.main_content, "--no-marks": args.no_marks,
               "--no-wrap": args.no_wrap, "--links": args.links != "inline"}
     for option, given in chosen.items():
