@@ -120,29 +120,62 @@ constexpr NameSlots kNameSlots = [] {
 // by a hash of the name: two such names rarely share one.
 constexpr std::uint32_t kOtherNames = 4096;
 
-// The number of the element name in `text` from `from` to `end`, and its element.
-std::uint32_t NameNumberAt(std::string_view text, Pos from, Pos end,
-                           const OutlineElement*& element) {
-  const std::string_view name =
-      text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(end - from));
-  const std::size_t available = text.size() - static_cast<std::size_t>(from);
-  const std::uint64_t head =
-      LowerAsciiWord(available >= kWordBytes ? KeepBytes(LoadWord(text.data() + from), name.size())
-                                             : PackBytes(name));
-  const std::uint8_t row = kNameSlots.rows[NameSlotOf(head, kNameSlots.multiplier)];
-  if (row != kNoElement) {
-    const std::string_view known = kOutlineElements[row].name;
-    if (known.size() == name.size() &&
-        (known.size() <= kWordBytes ? kNameSlots.packed[row] == head
-                                    : EqualIgnoringCase(known, name))) {
-      element = &kOutlineElements[row];
-      return row;
-    }
-  }
-  element = &kOtherElement;
+// Where the name that starts at `from` ends, byte by byte.
+Pos NameEnd(std::string_view text, Pos from) {
+  Pos i = from;
+  while (i < static_cast<Pos>(text.size()) && !EndsElementName(text[i])) ++i;
+  return i;
+}
+
+// An element name of a tag: where it ends, its number and its element.
+struct ElementName {
+  Pos end = 0;
+  std::uint32_t number = 0;
+  const OutlineElement* element = &kOtherElement;
+};
+
+// The number of a name that no element of kOutlineElements has: a hash of it.
+std::uint32_t OtherNameNumber(std::string_view name) {
   std::uint32_t hash = 2166136261u;
   for (const char c : name) hash = (hash ^ static_cast<unsigned char>(LowerAscii(c))) * 16777619u;
   return static_cast<std::uint32_t>(kOutlineElements.size()) + hash % kOtherNames;
+}
+
+// The element name that starts at `from`. Most names are told by their first eight
+// bytes, lowered at once: the first byte below "0" or a ">" among them ends the
+// name, when it is one that ends names.
+ElementName NameAt(std::string_view text, Pos from) {
+  const Pos size = static_cast<Pos>(text.size());
+  ElementName found;
+  std::uint64_t head = 0;
+  if (from + static_cast<Pos>(kWordBytes) <= size) {
+    const std::uint64_t word = LoadWord(text.data() + from);
+    const std::size_t length = FirstMarked(BytesBelow(word, '0') | BytesEqual(word, '>'));
+    if (length < kWordBytes && EndsElementName(text[static_cast<std::size_t>(from) + length])) {
+      found.end = from + static_cast<Pos>(length);
+      head = LowerAsciiWord(KeepBytes(word, length));
+    }
+  }
+  if (found.end == 0) {
+    found.end = NameEnd(text, from);
+    head = LowerAsciiWord(PackBytes(
+        text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(found.end - from))));
+  }
+  const auto length = static_cast<std::size_t>(found.end - from);
+  const std::uint8_t row = kNameSlots.rows[NameSlotOf(head, kNameSlots.multiplier)];
+  if (row != kNoElement) {
+    const std::string_view known = kOutlineElements[row].name;
+    if (known.size() == length &&
+        (length <= kWordBytes
+             ? kNameSlots.packed[row] == head
+             : EqualIgnoringCase(known, text.substr(static_cast<std::size_t>(from), length)))) {
+      found.number = row;
+      found.element = &kOutlineElements[row];
+      return found;
+    }
+  }
+  found.number = OtherNameNumber(text.substr(static_cast<std::size_t>(from), length));
+  return found;
 }
 
 // The first letters of the attributes that the choice asks about: class, id, role,
@@ -160,23 +193,6 @@ bool IdFromTitle(std::string_view id) {
   int words = 1;
   for (const char c : id) words += c == '-' || c == '_';
   return words >= kTitleWords;
-}
-
-// Where the name that starts at `from` ends. Most names are told by their first
-// eight bytes: the first byte below "0" or a ">" among them ends the name, when it
-// is one that ends names.
-Pos NameEnd(std::string_view text, Pos from) {
-  const Pos size = static_cast<Pos>(text.size());
-  if (from + static_cast<Pos>(kWordBytes) <= size) {
-    const std::uint64_t word = LoadWord(text.data() + from);
-    const std::size_t length = FirstMarked(BytesBelow(word, '0') | BytesEqual(word, '>'));
-    if (length < kWordBytes && EndsElementName(text[static_cast<std::size_t>(from) + length])) {
-      return from + static_cast<Pos>(length);
-    }
-  }
-  Pos i = from;
-  while (i < size && !EndsElementName(text[i])) ++i;
-  return i;
 }
 
 }  // namespace
@@ -316,11 +332,12 @@ struct PageOutline::Reader {
 
   // A start tag whose "<" is at lt; returns the last position it takes.
   Pos StartTag(Pos lt) {
-    const Pos name_end = NameEnd(text, lt + 1);
+    const ElementName name = NameAt(text, lt + 1);
+    const Pos name_end = name.end;
     const Pos after = PastTag(text, lt);
     const Pos tag_end = after - 1;
-    const OutlineElement* element = nullptr;
-    const std::uint32_t number = NameNumberAt(text, lt + 1, name_end, element);
+    const OutlineElement* element = name.element;
+    const std::uint32_t number = name.number;
     // Text-level elements without a role are not modelled: their text is their block's.
     if (element->shape == Shape::kInline && element->roles == 0) return tag_end;
     if (number == kBody || number == kHtml) {
@@ -412,10 +429,9 @@ struct PageOutline::Reader {
   }
 
   Pos EndTag(Pos lt) {
-    const Pos name_end = NameEnd(text, lt + 2);
+    const ElementName name = NameAt(text, lt + 2);
     const Pos after = PastTag(text, lt);
-    const OutlineElement* element = nullptr;
-    const std::uint32_t number = NameNumberAt(text, lt + 2, name_end, element);
+    const std::uint32_t number = name.number;
     if (number == kBody || number == kHtml || OpenCount(number) == 0) return after - 1;
     while (open.size() > 1) {
       const bool found = nodes[static_cast<std::size_t>(open.back())].name == number;
