@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <memory>
@@ -13,6 +14,10 @@
 namespace plaindoc {
 
 namespace {
+
+bool HoldsNonAscii(std::string_view bytes) {
+  return std::ranges::any_of(bytes, [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
 
 struct IconvCloser {
   void operator()(void* cd) const { iconv_close(static_cast<iconv_t>(cd)); }
@@ -87,6 +92,12 @@ std::string_view DecodeDocument(std::string_view bytes, bool known_utf8, Decodin
     encoding = kUtf8;
   } else {
     encoding = DeclaredEncoding(bytes);
+    // A legacy charset's text beyond ASCII is almost never valid UTF-8: a page
+    // saved as UTF-8 that still declares its old charset is read as UTF-8.
+    if (!encoding.empty() && encoding != kUtf8 && encoding != kReplacementEncoding &&
+        HoldsNonAscii(bytes) && IsValidUtf8(bytes)) {
+      encoding = kUtf8;
+    }
   }
   if (encoding == kReplacementEncoding) {
     // Labels of encodings that could hide markup from a reader: nothing is decoded.

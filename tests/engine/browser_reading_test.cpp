@@ -175,6 +175,11 @@ TEST(BrowserReading, FindsTheCharsetAsThePrescanDoes) {
       {"iso-2022-kr gives one U+FFFD", "<meta charset=iso-2022-kr>abc", "\uFFFD"},
       {"a name iconv knows but browsers do not is none", "<meta charset=utf-7>caf\xE9",
        "caf\u00E9"},
+      // A page saved as UTF-8 that still declares its old charset.
+      {"valid UTF-8 beyond ASCII is UTF-8 whatever the meta says",
+       "<meta charset=gb2312>\xE4\xB8\xAD\xE6\x96\x87", "\u4E2D\u6587"},
+      {"so is one that the declared charset could also read", "<meta charset=koi8-r>\xC3\xA4",
+       "\u00E4"},
   };
   for (const CharsetCase& c : cases) {
     EXPECT_TRUE(SameLines(ConvertText(c.bytes), {c.line})) << c.what;
