@@ -29,10 +29,10 @@ void Converter::WriteTargetList() {
   std::size_t number = 0;
   for (const std::string& target : text_.end_targets.Targets()) {
     std::string& line = state_.CurrentLine;
-    line = "[";
-    line += std::to_string(++number);
-    line += "] ";
-    line += target;
+    line.assign(1, '[');
+    line.append(std::to_string(++number));
+    line.append("] ");
+    line.append(target);
     EndText();
   }
 }
