@@ -412,6 +412,7 @@ struct PageOutline::Reader {
       const void* found = std::memchr(text.data() + c, '<', static_cast<std::size_t>(size - c));
       if (found == nullptr) break;
       c = static_cast<Pos>(static_cast<const char*>(found) - text.data());
+      if (c + 1 >= size) break;  // a "<" at the end ends nothing
       const Pos name_at = c + 2;
       const Pos after = name_at + static_cast<Pos>(element_name.size());
       if (text[c + 1] == '/' && after <= size &&

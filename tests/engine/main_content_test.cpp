@@ -220,6 +220,12 @@ TEST(MainContent, ReadsHostilePagesWhole) {
   const std::string text = MainText(page);
   EXPECT_NE(text.find("The river rose"), std::string::npos);
   EXPECT_NE(text.find("a little after noon."), std::string::npos);
+  // Raw text that runs to the end of the page, a "<" its last byte.
+  for (const std::string_view end : {"<script>x <", "<style><", "<title>a</titl<", "<textarea>"}) {
+    EXPECT_NE(MainText(std::string(kArticle) + std::string(end)).find("The river rose"),
+              std::string::npos)
+        << end;
+  }
 }
 
 }  // namespace

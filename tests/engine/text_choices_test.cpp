@@ -84,9 +84,8 @@ TEST(TextChoices, LinkTargetsInlineAtTheEndOrNone) {
 
 TEST(TextChoices, LeaveTheEightBitModeAsItIs) {
   const std::string_view html =
-      "<h1>Head <em>x</em></h1><p>" + std::string() +
-      "A <a href=\"http://a.example/\">link</a> in a paragraph long enough to wrap "
-      "somewhere.</p>";
+      "<h1>Head <em>x</em></h1><p>A <a href=\"http://a.example/\">link</a> in a paragraph long "
+      "enough to wrap somewhere.</p>";
   const std::vector<std::string> plain = Convert(html, 40);
   EngineOptions options;
   options.text = {.main_content = true, .marks = false, .wrap = false, .links = LinkTargets::kNone};
