@@ -49,6 +49,8 @@ namespace plaindoc {
   line += kContinuationMark;
   EmitLine(0, line, false, length - width);
   return text.substr(fit.bytes);
+}
+
 // Unwrapped text waits for its block's end and goes out as one line, centred when
 // it fits the width left.
 std::string_view Converter::WriteUnwrappedLine(std::string_view text, bool complete,

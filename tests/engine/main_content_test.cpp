@@ -112,8 +112,9 @@ TEST(MainContent, LeavesOutEachKindOfFurniture) {
       EXPECT_NE(text.find(word), std::string::npos) << c.kind << ": " << word << "\n" << text;
     }
     EXPECT_EQ(text.find(c.gone), std::string::npos) << c.kind << "\n" << text;
-    // Without the option the whole page is written.
-    EXPECT_NE(WholeText(c.page).find(c.gone), std::string::npos) << c.kind;
+    // Without the option the whole page is written, but for what no browser shows.
+    const bool hidden = c.kind == "hidden" || c.kind == "display none";
+    EXPECT_EQ(WholeText(c.page).find(c.gone) != std::string::npos, !hidden) << c.kind;
   }
 }
 

@@ -37,13 +37,13 @@ TEST(TextChoices, UnwrappedParagraphsTakeALineEach) {
                            " end</blockquote><pre>" + long_text + "</pre><table><tr><td>" +
                            std::string(45, 'c') + " cell</td><td>two</td></tr></table>";
   const std::vector<std::string> lines = ConvertWith(html, {.wrap = false});
-  EXPECT_TRUE(
-      SameLines(lines, {std::string(30, 'a') + " " + std::string(30, 'b') + " words", "",
-                        "    " + std::string(50, 'q') + " end", "",
-                        // A preformatted line is still cut at the line length.
-                        std::string(40, 'x'), std::string(40, 'x'), std::string(40, 'x'), "",
-                        // A table takes its natural width.
-                        std::string(45, 'c') + " cell  two"}))
+  EXPECT_TRUE(SameLines(lines, {std::string(30, 'a') + " " + std::string(30, 'b') + " words", "",
+                                "    " + std::string(50, 'q') + " end", "",
+                                // A preformatted line is still cut at the line length, marked.
+                                std::string(39, 'x') + "\u21A9", std::string(39, 'x') + "\u21A9",
+                                std::string(39, 'x') + "\u21A9", "xxx", "",
+                                // A table takes its natural width.
+                                std::string(45, 'c') + " cell  two"}))
       << VisibleLines(lines);
 }
 
