@@ -291,6 +291,7 @@ Extent MeasureBlocks(Layout& l, std::size_t depth, const BlockList& blocks) {
 
 // Starts a line of `lines` with `lead` set `indent` columns in.
 void StartLine(TextLines& lines, std::size_t indent, std::string_view lead) {
+  if (indent == 0) return;  // most cells' lines
   lines.text().append(indent - lead.size(), ' ');
   lines.text() += lead;
 }
@@ -316,21 +317,25 @@ std::string_view TrimEnd(std::string_view line) {
 void LayOutTable(Layout& l, std::size_t depth, std::size_t index, std::size_t width,
                  TextLines& lines);
 
-// The lines of one cell, each with its width, appended to level.cell_lines. A
-// header's lines are centred, and so made apart first.
+// The lines of one cell appended to level.cell_lines, and unless it is ASCII
+// their widths to level.line_widths. A header's lines are centred, and so made
+// apart first.
 CellSpan LayOutCell(Layout& l, std::size_t depth, Level& level, const TableCell& cell,
                     const Extent& measured, std::size_t width) {
   TextLines& lines = level.cell_lines;
   const std::size_t first = lines.size();
+  const std::size_t widths = measured.ascii ? kUnmeasured : level.line_widths.size();
   const auto columns = [&](std::string_view line) {
     return measured.ascii ? line.size() : DisplayColumns(line);
   };
   if (!cell.header) {
     LayOutBlocks(l, depth, cell.blocks, width, lines);
     lines.TrimLineEnds(first);
-    for (std::size_t i = first; i < lines.size(); ++i)
-      level.line_widths.push_back(columns(lines[i]));
-    return {first, lines.size() - first};
+    if (!measured.ascii) {
+      for (std::size_t i = first; i < lines.size(); ++i)
+        level.line_widths.push_back(DisplayColumns(lines[i]));
+    }
+    return {first, lines.size() - first, widths};
   }
   TextLines& raw = level.raw;
   raw.clear();
@@ -344,9 +349,9 @@ CellSpan LayOutCell(Layout& l, std::size_t depth, Level& level, const TableCell&
     }
     lines.text() += line;
     lines.EndLine();
-    level.line_widths.push_back(w);
+    if (!measured.ascii) level.line_widths.push_back(w);
   }
-  return {first, raw.size()};
+  return {first, raw.size(), widths};
 }
 
 // `rows` of level.grid side by side in level.widths; `header_row`: the first is
@@ -434,7 +439,8 @@ void LayOutColumns(Layout& l, std::size_t depth, Level& level, std::size_t rows,
             columns = left[p.column];
           }
           text += cell_line;
-          columns += level.line_widths[laid[i].first + n];
+          columns += laid[i].widths == kUnmeasured ? cell_line.size()
+                                                   : level.line_widths[laid[i].widths + n];
         }
         lines.EndLine();
       }
