@@ -175,7 +175,7 @@ void Converter::EmitTable() {
   const std::size_t width = TextWidthOf(length);
   text_.table_lines.clear();
   text_.table_layout.LayOut(text_.layout.tables, width, text_.table_lines);
-  KeepTables();
+  const bool measured = KeepTables();
   for (std::size_t i = 0; i < text_.table_lines.size(); ++i) {
     std::string_view line = text_.table_lines[i];
     do {
@@ -184,7 +184,11 @@ void Converter::EmitTable() {
       line = cut.rest;
     } while (!line.empty());
   }
-  if (text_.table_lines.KeptBytes() + text_.table_layout.KeptBytes() > kMostKeptBytes) {
+  // The layout's storage grows with the tables' cells and lines: it is measured
+  // when theirs is, and its lines after every table.
+  const std::size_t lines_bytes = text_.table_lines.KeptBytes();
+  if (lines_bytes > kMostKeptBytes ||
+      (measured && lines_bytes + text_.table_layout.KeptBytes() > kMostKeptBytes)) {
     text_.table_lines = TextLines{};
     text_.table_layout.Release();
   }
@@ -192,10 +196,11 @@ void Converter::EmitTable() {
 
 // The storage is kept for the next table unless it grew too large. Measuring all
 // of it is done only once the tables have used as many items as it held (counted
-// as they are made), so that it costs no more than reading them did.
-void Converter::KeepTables() {
+// as they are made), so that it costs no more than reading them did; whether it
+// was measured now.
+bool Converter::KeepTables() {
   text_.layout.tables.clear();
-  if (text_.table_items_used < text_.table_items_kept) return;
+  if (text_.table_items_used < text_.table_items_kept) return false;
   text_.table_items_used = 0;
   const Storage kept = Measure(text_.layout.tables);
   text_.table_items_kept = kept.items;
@@ -203,6 +208,7 @@ void Converter::KeepTables() {
     text_.layout.tables = Tables{};
     text_.table_items_kept = 0;
   }
+  return true;
 }
 
 }  // namespace plaindoc
