@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,8 @@ class Converter {
   const EngineOptions& Options() const { return options_; }
   // The mode of the files converted from now on; a run sets it once, before its first file.
   void SetMode(TextMode mode) { options_.mode = mode; }
+  // The UTF-8 mode's choices of the files converted from now on.
+  void SetTextChoices(const TextChoices& text) { options_.text = text; }
 
   // Clears ConversionState, CentreLines and OutputLines for the next file.
   void Reset();
@@ -250,11 +253,17 @@ class Converter {
   }
   // The UTF-8 mode's WriteThisLine.
   std::string_view WriteTextLine(std::string_view text);
+  // Paragraphs are written one line each, unwrapped; preformatted lines stay cut.
+  bool Unwrapped() const { return !options_.text.wrap && !state_.InPre; }
+  std::string_view WriteUnwrappedLine(std::string_view text, bool complete, std::size_t margin);
   // The UTF-8 mode's WriteThisLine outside a table: the next line of `text` in the
   // width left, written with its margin; returns the rest. With more text to come
   // (`complete` false) it writes nothing and returns all of `text` while the text
   // fits or its last word may go on.
   std::string_view WriteFlowLine(std::string_view text, bool complete);
+  // A preformatted line wider than `width`: its first part, as wide as fits beside
+  // kContinuationMark, written with the mark; returns the rest.
+  std::string_view CutPreLine(std::string_view text, std::size_t width, std::size_t length);
   // FitColumns for the next line of `text` in `width`, the width left of the line
   // length `length`, which a long first word may widen; `complete` when no more
   // text will follow.
@@ -291,6 +300,9 @@ class Converter {
   bool LabelRepeatsTarget() const;
   void SetShownTarget(std::string_view target);
   Pos EndLinkLabel(Pos p);
+  // The number of a target listed at the document's end, appended to `line`.
+  void AppendTargetNumber(std::string_view target, std::string& line);
+  void WriteTargetList();
 
   // The UTF-8 mode's emphasis mark of a tag; left out, with its partner, where it
   // would stand inside a word.
@@ -298,6 +310,27 @@ class Converter {
   bool WordBefore();
   bool WordAt(Pos p) const;
   bool WordAfterEndTag(std::string_view name, Pos from) const;
+
+  // Marks that set an element's text apart, written by its start tag and closed by
+  // its end tag (set_apart_marks.cpp): emphasis, superscripts and subscripts,
+  // quotations, deleted text.
+  void SetApartRule(TextMarks kind, bool closing);
+  void CloseScript(const OpenMark& open);
+  // Appends `mark` to CurrentLine and tells where it stands.
+  OpenMark WriteOpeningMark(std::string_view mark, TextMarks kind = TextMarks::kNone);
+  // Where the mark of `open` ends in CurrentLine, while the line still holds it;
+  // nullopt when it has been written or its text moved on since.
+  std::optional<std::size_t> MarkEnd(const OpenMark& open) const;
+  // Nothing for a mark left out; the mark taken out when only blanks follow it;
+  // else `close` after the text, before the blanks that end it.
+  void CloseMark(const OpenMark& open, std::string_view close);
+  // Inside a superscript or subscript.
+  bool InScript() const;
+  bool StandsApart();
+  // The marks of a heading or the title close its text without its edges' blanks;
+  // one with no text leaves none.
+  Pos CloseHeadingMarks(const TagRule& rule, std::string_view TagText, std::string_view RawTagText,
+                        Pos TagEnd);
 
   // Character reference helpers.
   // The 8-bit mode's references: single Latin-1 bytes.

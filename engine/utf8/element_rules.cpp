@@ -21,6 +21,21 @@ const TextElement* FindTextElement(std::string_view name) {
   return element != kTextElements.end() && element->name == name ? &*element : nullptr;
 }
 
+// A heading's or title's rule without its marks, for bare text: a title is not
+// centred either, and starts at the margin as a heading does.
+TagRule Undecorated(const TagRule& rule) {
+  switch (rule.action) {
+    case TagAction::kOpenHeading:
+    case TagAction::kOpenTitle:
+      return {rule.prefix, TagAction::kOpenHeading};
+    case TagAction::kCloseHeading:
+    case TagAction::kCloseTitle:
+      return {rule.prefix, TagAction::kCloseHeading};
+    default:
+      return rule;
+  }
+}
+
 }  // namespace
 
 const TextElement* FindLongElement(std::string_view text, std::size_t from) {
@@ -63,10 +78,38 @@ Pos Converter::ApplyElementTagRule(const TextElement& element, std::string_view 
   const TagRule& rule = kTagRules[row];
   // Emphasis marks stand around words, never inside one.
   if (rule.action == TagAction::kAppend && (rule.text == "*" || rule.text == "_")) {
-    AppendEmphasis(rule.text, tag_text, TagEnd);
+    if (options_.text.marks) AppendEmphasis(rule.text, tag_text, TagEnd);
     return TagEnd;
   }
-  return ApplyTagAction(rule, tag_text, RawTagText.substr(0, held), TagEnd);
+  if (!options_.text.marks)
+    return ApplyTagAction(Undecorated(rule), tag_text, RawTagText.substr(0, held), TagEnd);
+  if (rule.action == TagAction::kCloseHeading || rule.action == TagAction::kCloseTitle) {
+    return CloseHeadingMarks(rule, tag_text, RawTagText.substr(0, held), TagEnd);
+  }
+  const Pos end = ApplyTagAction(rule, tag_text, RawTagText.substr(0, held), TagEnd);
+  if (rule.action == TagAction::kOpenHeading || rule.action == TagAction::kOpenTitle) {
+    text_.heading_lines = output_lines_.size();
+  }
+  return end;
+}
+
+// The opening mark is the closing one reversed ("-==" and "==-"). While the
+// heading is one line, that line starts with it.
+Pos Converter::CloseHeadingMarks(const TagRule& rule, std::string_view TagText,
+                                 std::string_view RawTagText, Pos TagEnd) {
+  std::string& line = state_.CurrentLine;
+  line.erase(line.find_last_not_of(' ') + 1);
+  const std::size_t mark = rule.text.size();
+  if (text_.heading_lines == output_lines_.size() && line.size() >= mark &&
+      std::equal(rule.text.rbegin(), rule.text.rend(), line.begin())) {
+    line.erase(mark, line.find_first_not_of(' ', mark) - mark);
+    if (line.size() == mark) {
+      line.clear();
+      if (rule.action == TagAction::kCloseTitle) centre_lines_ = false;
+      return TagEnd;
+    }
+  }
+  return ApplyTagAction(rule, TagText, RawTagText, TagEnd);
 }
 
 bool Converter::NameAt(Pos at, std::string_view name) const {

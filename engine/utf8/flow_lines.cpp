@@ -1,6 +1,7 @@
 // The UTF-8 mode's line breaker: lines in display columns of the width its blocks
 // leave, cut between grapheme clusters; a cell's lines go to its table. Only the
-// space is a break point; nothing is trimmed except the one space broken at.
+// space is a break point; nothing is trimmed except the one space broken at. A
+// preformatted line is cut where the width ends instead, and the cut is marked.
 #include "engine/converter.h"
 #include "engine/scanner/line_cut.h"
 #include "engine/utf8/display_columns.h"
@@ -15,6 +16,7 @@ namespace plaindoc {
                                                                         bool complete) {
   const auto length = static_cast<std::size_t>(host_.LineLength());
   std::size_t width = TextWidthOf(length);
+  if (Unwrapped()) return WriteUnwrappedLine(text, complete, length - width);
   // No character is wider than its bytes: text no longer than the width fits,
   // and needs measuring only to be centred.
   if (text.size() <= width) {
@@ -24,9 +26,10 @@ namespace plaindoc {
       return {};
     }
   }
+  if (state_.InPre && !FitColumns(text, width).whole) return CutPreLine(text, width, length);
   const ColumnFit fit = FitText(text, width, length, complete);
   if (fit.whole && !complete) return text;
-  const LineCut cut = CutAtFit(text, fit);
+  const LineCut cut = CutTextAtFit(text, fit);
   std::size_t columns = fit.columns;
   if (!fit.whole && cut.line.size() < fit.bytes) {  // broken at a space
     columns = centre_lines_ ? DisplayColumns(cut.line) : cut.line.size();
@@ -34,6 +37,29 @@ namespace plaindoc {
   const std::size_t pad = centre_lines_ && columns < width ? (width - columns) / 2 : 0;
   EmitLine(pad, cut.line, false, length - width);
   return cut.rest;
+}
+
+// Code keeps every character: its line is cut in the last column but one, which the
+// continuation mark takes, and goes on at the start of the next line.
+[[gnu::noinline]] std::string_view Converter::CutPreLine(std::string_view text, std::size_t width,
+                                                         std::size_t length) {
+  const ColumnFit fit = FitColumns(text, width - DisplayColumns(kContinuationMark));
+  std::string& line = text_.cut_line;
+  line.assign(text.substr(0, fit.bytes));
+  line += kContinuationMark;
+  EmitLine(0, line, false, length - width);
+  return text.substr(fit.bytes);
+}
+
+// Unwrapped text waits for its block's end and goes out as one line, centred when
+// it fits the width left.
+std::string_view Converter::WriteUnwrappedLine(std::string_view text, bool complete,
+                                               std::size_t margin) {
+  if (!complete) return text;
+  const std::size_t width = static_cast<std::size_t>(host_.LineLength()) - margin;
+  const std::size_t columns = centre_lines_ ? DisplayColumns(text) : width;
+  EmitLine(columns < width ? (width - columns) / 2 : 0, text, false, margin);
+  return {};
 }
 
 // Out of line, so that the 8-bit mode's lines do not carry the UTF-8 mode's.
@@ -68,6 +94,7 @@ void Converter::WrapCurrentLineInColumns() {
     if (more.size() == rest.size()) break;  // nothing written: the text waits for more
     rest = more;
   }
+  text_.line_dropped += state_.CurrentLine.size() - rest.size();
   KeepRemainder(rest);
 }
 

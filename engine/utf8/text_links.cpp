@@ -207,12 +207,19 @@ bool Converter::LabelRepeatsTarget() const {
 // unless the label repeats it. The end tag is consumed up to its ">", so that no
 // character after it is cut.
 Pos Converter::EndLinkLabel(Pos p) {
-  std::string& line = state_.CurrentLine;
-  if (!LabelRepeatsTarget()) {
+  if (options_.text.links != LinkTargets::kNone && !LabelRepeatsTarget()) {
+    std::string& line = state_.CurrentLine;
     line += TextSoFar().ends_with(' ') ? "[" : " [";
-    line += text_.link_shown;
-    line += "] ";
-    state_.LastWasSpace = true;
+    if (options_.text.links == LinkTargets::kEnd) {
+      // A number is part of its label: what follows the link follows it as written.
+      AppendTargetNumber(text_.link_shown, line);
+      line += "]";
+      state_.LastWasSpace = false;
+    } else {
+      line += text_.link_shown;
+      line += "] ";
+      state_.LastWasSpace = true;
+    }
   }
   text_.link_label_end = -1;
   const Pos end = FindTagEnd(p + 2);

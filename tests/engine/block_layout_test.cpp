@@ -48,9 +48,27 @@ TEST(BlockLayoutTest, SetsBlocksApartAndIndentsThem) {
       {"pre keeps its lines, blank ones and leading blanks; tabs go to multiples of 8",
        "<p>A<pre>\n  a\n\n\tb\tc\n</pre>B",
        {"A", "", "  a", "", "        b       c", "", "B"}},
-      {"a pre line wider than the width left is cut as the 8-bit mode cuts",
-       "<pre>" + std::string(40, 'x') + " y</pre>",
-       {std::string(32, 'x'), "xxxxxxxx y"}},
+  });
+}
+
+TEST(BlockLayoutTest, KeepsCodeAsItStands) {
+  const std::string mark = "\u21A9";
+  CheckLayout({
+      {"no emphasis marks in pre, so that tabs stay where they were",
+       "<pre><b>ls</b>\t<i>*.c</i>\tx</pre><b>after</b>",
+       {"ls      *.c     x", "", "_after_"}},
+      {"a line as wide as the width is not cut",
+       "<pre>" + std::string(32, 'x') + "</pre>",
+       {std::string(32, 'x')}},
+      {"a wider one is cut at the width, marked, and nothing is dropped",
+       "<pre>" + std::string(28, 'x') + " y z w</pre>",
+       {std::string(28, 'x') + " y " + mark, "z w"}},
+      {"... between clusters, a wide character moved whole",
+       "<pre>" + std::string(30, 'x') + "\u65E5\u672C</pre>",
+       {std::string(30, 'x') + mark, "\u65E5\u672C"}},
+      {"... and in the margin of its block",
+       "<ul><li><pre>" + std::string(40, 'x') + "</pre></ul>",
+       {"  * " + std::string(27, 'x') + mark, "    " + std::string(13, 'x')}},
   });
 }
 
@@ -197,6 +215,7 @@ TEST(BlockLayoutTest, HostilePagesKeepEveryWordWithinTheLength) {
       "<pre>" + std::string(409590, 'P'),
       "<table><tr><td>A<td>B<ul><li>C",
       "<ol start=99999999999><li>A<li>B</ol><ol start=-5><li>C",
+      Repeat("<q><sup>X<b>Y <del>", 20000) + "MID" + Repeat("</del></b></sup></q>Z ", 20000),
   };
   for (int length : {32, 79, 250}) {
     for (const std::string& page : kPages) {
