@@ -118,6 +118,23 @@ TEST(MainContent, LeavesOutEachKindOfFurniture) {
   }
 }
 
+// The article's pictures are not its text: their alt words go, but in a table's
+// cells, where they may be all that a cell says. The whole page keeps them.
+TEST(MainContent, LeavesOutPicturesWordsButInTables) {
+  const std::string page = Page("",
+                                "<figure><img alt=\"A flooded street\"><figcaption>The square at "
+                                "dawn</figcaption></figure><a href=\"/big\"><img alt=\"Enlarge\">"
+                                "</a><table><tr><td>Bridge</td><td><img alt=\"closed\"></td></tr>"
+                                "</table>",
+                                "");
+  const std::string text = MainText(page);
+  EXPECT_NE(text.find("The square at dawn"), std::string::npos) << text;
+  EXPECT_NE(text.find("closed"), std::string::npos) << text;
+  EXPECT_EQ(text.find("A flooded street"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Enlarge"), std::string::npos) << text;
+  EXPECT_NE(WholeText(page).find("A flooded street"), std::string::npos);
+}
+
 TEST(MainContent, KeepsEachKindOfContentInItsLayout) {
   const std::string page =
       "<body><nav><a href=\"/\">Home</a> <a href=\"/x\">Topics</a></nav>"
