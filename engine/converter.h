@@ -262,6 +262,10 @@ class Converter {
   bool LabelRepeatsTarget() const;
   void SetShownTarget(std::string_view target);
   Pos EndLinkLabel(Pos p);
+  void WriteTarget();
+  bool TargetIsLast() const;
+  bool TargetWaits();
+  bool CloseBeforeTarget(std::string_view mark);
 
   // The UTF-8 mode's emphasis mark of a tag; left out, with its partner, where it
   // would stand inside a word.

@@ -210,6 +210,10 @@ Pos Converter::TakeTextRun(Pos p, Pos end) {
 
 template <TextMode kMode>
 void Converter::WrapCurrentLine() {
+  if constexpr (kMode == TextMode::kUtf8) {
+    // A target just written waits for the next step, which tells what follows it.
+    if (text_.target_end != 0 && TargetWaits()) return;
+  }
   const std::size_t size = state_.CurrentLine.size();
   if constexpr (kMode == TextMode::kUtf8) {
     // Fits whatever the line length and margin: no character is wider than its

@@ -24,7 +24,8 @@ bool IsWordByte(char c) {
 
 void Converter::AppendEmphasis(std::string_view mark, std::string_view TagText, Pos TagEnd) {
   bool kept;
-  if (!TagText.starts_with('/')) {
+  const bool closing = TagText.starts_with('/');
+  if (!closing) {
     const auto name_end = std::ranges::find_if(TagText, EndsElementName);
     const std::string_view name(TagText.begin(), name_end);
     kept = !WordBefore() && !WordAfterEndTag(name, TagEnd + 1);
@@ -35,7 +36,8 @@ void Converter::AppendEmphasis(std::string_view mark, std::string_view TagText, 
   } else {
     kept = !(WordBefore() && WordAt(TagEnd + 1));
   }
-  if (kept) state_.CurrentLine += mark;
+  if (!kept || (closing && CloseBeforeTarget(mark))) return;
+  state_.CurrentLine += mark;
 }
 
 // Whether the text from `p` on, end tags that directly follow aside (of the

@@ -26,10 +26,14 @@ namespace plaindoc {
   }
   const ColumnFit fit = FitText(text, width, length, complete);
   if (fit.whole && !complete) return text;
-  const LineCut cut = CutAtFit(text, fit);
+  LineCut cut = CutAtFit(text, fit);
   std::size_t columns = fit.columns;
   if (!fit.whole && cut.line.size() < fit.bytes) {  // broken at a space
     columns = centre_lines_ ? DisplayColumns(cut.line) : cut.line.size();
+  } else if (!fit.whole && cut.rest.starts_with(' ') && !state_.InPre) {
+    // A word that ends at the line's last column is broken at the space after it,
+    // which would otherwise stand alone as the next line.
+    cut.rest.remove_prefix(1);
   }
   const std::size_t pad = centre_lines_ && columns < width ? (width - columns) / 2 : 0;
   EmitLine(pad, cut.line, false, length - width);

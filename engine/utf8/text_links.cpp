@@ -9,6 +9,7 @@
 #include "engine/scanner/byte_blocks.h"
 #include "engine/scanner/byte_words.h"
 #include "engine/utf8/character_references.h"
+#include "engine/utf8/closing_punctuation.h"
 #include "engine/utf8/tag_attributes.h"
 #include "engine/utf8/text_link_schemes.h"
 #include "engine/utf8/utf8_text.h"
@@ -207,16 +208,79 @@ bool Converter::LabelRepeatsTarget() const {
 // unless the label repeats it. The end tag is consumed up to its ">", so that no
 // character after it is cut.
 Pos Converter::EndLinkLabel(Pos p) {
-  std::string& line = state_.CurrentLine;
-  if (!LabelRepeatsTarget()) {
-    line += TextSoFar().ends_with(' ') ? "[" : " [";
-    line += text_.link_shown;
-    line += "] ";
-    state_.LastWasSpace = true;
-  }
+  if (!LabelRepeatsTarget()) WriteTarget();
   text_.link_label_end = -1;
   const Pos end = FindTagEnd(p + 2);
   return end < 0 ? size_ - 1 : end;
+}
+
+// The target after its label, set apart by one blank; its spaces, were there
+// any, as a browser's address bar shows them, so that the line breaker takes the
+// target as one word. Whether a blank follows it waits for the next step
+// (TargetWaits).
+void Converter::WriteTarget() {
+  std::string& line = state_.CurrentLine;
+  // The label's last blank goes before the bracket, not inside its emphasis.
+  if (line.ends_with(' ')) line.pop_back();
+  const bool spaced = line.empty() && TextSoFar().ends_with(' ');
+  // A closing emphasis mark goes where the label ends. In a cell the label may
+  // have gone to the cell's text, which CurrentLine continues; in the flow it has
+  // gone to a line already written.
+  if (!line.empty() || (InTable() && !spaced)) {
+    text_.target_mark_at = line.size();
+  } else {
+    text_.target_mark_at = TextModeState::kNoMark;
+  }
+  line += spaced ? "[" : " [";
+  text_.target_start = line.size() - 1;
+  for (const char c : text_.link_shown) {
+    if (c == ' ') {
+      line += "%20";
+    } else {
+      line.push_back(c);
+    }
+  }
+  line += ']';
+  text_.target_end = line.size();
+  state_.LastWasSpace = false;
+}
+
+// Whether the target written last is still the end of CurrentLine, or a blank
+// alone follows it: a mark that closes after that blank still closes before it.
+bool Converter::TargetIsLast() const {
+  const std::string& line = state_.CurrentLine;
+  const std::size_t end = text_.target_end;
+  if (end == 0 || line.size() < end || line.size() > end + 1) return false;
+  return line[text_.target_start] == '[' && line[end - 1] == ']' &&
+         (line.size() == end || line.back() == ' ');
+}
+
+// Called after each step while a target is the last text written: true while
+// nothing but a blank follows it yet. Text that follows it gets a blank before
+// it, except punctuation, which follows the target as it follows a word. A step
+// that wrote the line or moved it to its cell leaves nothing to settle.
+bool Converter::TargetWaits() {
+  if (TargetIsLast()) return true;
+  std::string& line = state_.CurrentLine;
+  const std::size_t end = text_.target_end;
+  text_.target_end = 0;
+  if (line.size() > end && line[end - 1] == ']' && line[text_.target_start] == '[' &&
+      !StartsLeaningOnWord(std::string_view(line).substr(end))) {
+    line.insert(end, 1, ' ');
+  }
+  return false;
+}
+
+// An emphasis mark that closes right after the target closes before it, at the
+// end of the label it stands around. False when the target is not the last text
+// written, or its label's end has left CurrentLine.
+bool Converter::CloseBeforeTarget(std::string_view mark) {
+  if (!TargetIsLast() || text_.target_mark_at == TextModeState::kNoMark) return false;
+  state_.CurrentLine.insert(text_.target_mark_at, mark);
+  text_.target_mark_at += mark.size();
+  text_.target_start += mark.size();
+  text_.target_end += mark.size();
+  return true;
 }
 
 }  // namespace plaindoc

@@ -21,6 +21,14 @@ struct TextModeState {
   std::int32_t link_label_end = -1;
   std::string link_shown;
   std::int32_t link_label_from = -1;
+  // The target just written at the end of CurrentLine, until the next step tells
+  // what follows it: its "[" and the end of its "]" (0 for none), and where a
+  // closing emphasis mark goes, at the end of the label (kNoMark when the label's
+  // text has left CurrentLine).
+  static constexpr std::size_t kNoMark = static_cast<std::size_t>(-1);
+  std::size_t target_start = 0;
+  std::size_t target_end = 0;
+  std::size_t target_mark_at = kNoMark;
   // The open emphasis elements, innermost last: whether each one's mark was
   // written, so that its end tag does the same.
   std::vector<bool> emphasis_kept;
@@ -40,6 +48,7 @@ struct TextModeState {
   void Clear() {
     layout.Clear();
     link_label_end = -1;
+    target_end = 0;
     emphasis_kept.clear();
   }
 };
