@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/scanner/line_cut.h"
+#include "engine/utf8/closing_punctuation.h"
 #include "engine/utf8/display_columns.h"
 
 namespace plaindoc {
@@ -48,7 +49,7 @@ Extent MeasureWords(std::string_view text) {
   while (from < text.size()) {
     std::size_t space = text.find(' ', from);
     if (space == std::string_view::npos) space = text.size();
-    const std::string_view word = text.substr(from, space - from);
+    const std::string_view word = WholePartOf(text.substr(from, space - from));
     e.min = std::max(e.min, ascii ? word.size() : DisplayColumns(word));
     from = space + 1;
   }

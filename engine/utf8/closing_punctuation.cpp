@@ -40,4 +40,11 @@ bool StartsLeaningOnWord(std::string_view text) {
   }
 }
 
+std::string_view WholePartOf(std::string_view word) {
+  if (!word.starts_with('[')) return word;
+  const std::size_t close = word.rfind(']');
+  if (close == std::string_view::npos) return word;
+  return word.substr(0, close + 1);
+}
+
 }  // namespace plaindoc

@@ -11,4 +11,9 @@ namespace plaindoc {
 // "”" ...) or a blank itself. False for empty text.
 bool StartsLeaningOnWord(std::string_view text);
 
+// The part of a word that a line must hold whole: of a bracketed word, as a
+// link's target is written, up to its last "]", so that the punctuation after
+// it may go on the next line of a narrow cell; of any other word, all of it.
+std::string_view WholePartOf(std::string_view word);
+
 }  // namespace plaindoc
