@@ -37,6 +37,7 @@ namespace plaindoc {
   }
   const std::size_t pad = centre_lines_ && columns < width ? (width - columns) / 2 : 0;
   EmitLine(pad, cut.line, false, length - width);
+  if (cut.rest.empty() && !complete) text_.lines_at_wrap = output_lines_.size();
   return cut.rest;
 }
 

@@ -29,6 +29,11 @@ struct TextModeState {
   std::size_t target_start = 0;
   std::size_t target_end = 0;
   std::size_t target_mark_at = kNoMark;
+  // How many lines there were when a wrap wrote the last of the text, a word
+  // that ended at the line's last column: a line break right after it ends that
+  // line rather than making an empty one.
+  static constexpr std::size_t kNoWrap = static_cast<std::size_t>(-1);
+  std::size_t lines_at_wrap = kNoWrap;
   // The open emphasis elements, innermost last: whether each one's mark was
   // written, so that its end tag does the same.
   std::vector<bool> emphasis_kept;
@@ -49,6 +54,7 @@ struct TextModeState {
     layout.Clear();
     link_label_end = -1;
     target_end = 0;
+    lines_at_wrap = kNoWrap;
     emphasis_kept.clear();
   }
 };
