@@ -264,7 +264,15 @@ class Converter {
   Pos EndLinkLabel(Pos p);
   void WriteTarget();
   bool TargetIsLast() const;
-  bool TargetWaits();
+  void SetApartTarget();
+  // The target written last, while what follows it is not yet settled: settled
+  // before its line is cut, written or moved to its cell. TargetWaits: true
+  // while nothing but a blank follows it, so that a wrap waits; else settles it.
+  void SettleTarget() {
+    if (text_.target_end != 0) SetApartTarget();
+  }
+  bool TargetWaits() { return text_.target_end != 0 && TargetStillWaits(); }
+  bool TargetStillWaits();
   bool CloseBeforeTarget(std::string_view mark);
 
   // The UTF-8 mode's emphasis mark of a tag; left out, with its partner, where it

@@ -102,6 +102,7 @@ Pos Converter::PreLineEnd(Pos p) {
 
 void Converter::EndPreLine() {
   if (InTable()) {
+    SettleTarget();
     // The whole line is in its cell's block by now, however it arrived.
     AddCellText(state_.CurrentLine, CellBlock::Kind::kLine);
     if (!text_.layout.text_open) AddCellBlock(CellBlock::Kind::kLine);
@@ -161,6 +162,7 @@ const std::string& Converter::TextSoFar() {
 }
 
 void Converter::MoveTextToCell() {
+  SettleTarget();
   AddCellText(state_.CurrentLine, state_.InPre ? CellBlock::Kind::kLine : CellBlock::Kind::kText);
   state_.CurrentLine.clear();
 }

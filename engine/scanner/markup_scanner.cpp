@@ -210,10 +210,6 @@ Pos Converter::TakeTextRun(Pos p, Pos end) {
 
 template <TextMode kMode>
 void Converter::WrapCurrentLine() {
-  if constexpr (kMode == TextMode::kUtf8) {
-    // A target just written waits for the next step, which tells what follows it.
-    if (text_.target_end != 0 && TargetWaits()) return;
-  }
   const std::size_t size = state_.CurrentLine.size();
   if constexpr (kMode == TextMode::kUtf8) {
     // Fits whatever the line length and margin: no character is wider than its
@@ -221,7 +217,7 @@ void Converter::WrapCurrentLine() {
     if (size <= kNarrowestText) return;
     if (InTable()) {
       // A cell's text is laid out when its table ends: it is only moved along.
-      if (size > kMinLineLength) MoveTextToCell();
+      if (size > kMinLineLength && !TargetWaits()) MoveTextToCell();
       return;
     }
     // Most steps leave a line that still fits the width left: told here, without

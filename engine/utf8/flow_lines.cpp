@@ -52,6 +52,7 @@ namespace plaindoc {
 }
 
 void Converter::WriteWholeCurrentLineInColumns() {
+  SettleTarget();
   if (InTable()) return WriteWholeCurrentLine();
   std::string_view rest = state_.CurrentLine;
   while (!rest.empty()) rest = WriteFlowLine(rest, true);
@@ -60,7 +61,9 @@ void Converter::WriteWholeCurrentLineInColumns() {
 
 // The UTF-8 mode's wrap after a step in the flow of the page (a cell's text waits
 // for its table), beside WriteFlowLine, which it takes inline.
+// A target with nothing after it yet waits: what follows may lean on it.
 void Converter::WrapCurrentLineInColumns() {
+  if (TargetWaits()) return;
   std::string_view rest = state_.CurrentLine;
   for (;;) {
     const std::string_view more = WriteFlowLine(rest, false);

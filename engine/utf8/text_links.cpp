@@ -216,9 +216,10 @@ Pos Converter::EndLinkLabel(Pos p) {
 
 // The target after its label, set apart by one blank; its spaces, were there
 // any, as a browser's address bar shows them, so that the line breaker takes the
-// target as one word. Whether a blank follows it waits for the next step
-// (TargetWaits).
+// target as one word. Whether a blank follows it waits for what comes next
+// (SetApartTarget).
 void Converter::WriteTarget() {
+  SettleTarget();
   std::string& line = state_.CurrentLine;
   // The label's last blank goes before the bracket, not inside its emphasis.
   if (line.ends_with(' ')) line.pop_back();
@@ -233,14 +234,12 @@ void Converter::WriteTarget() {
   }
   line += spaced ? "[" : " [";
   text_.target_start = line.size() - 1;
-  for (const char c : text_.link_shown) {
-    if (c == ' ') {
-      line += "%20";
-    } else {
-      line.push_back(c);
-    }
+  std::string_view rest = text_.link_shown;
+  for (std::size_t space; (space = rest.find(' ')) != std::string_view::npos;) {
+    line.append(rest.substr(0, space)).append("%20");
+    rest.remove_prefix(space + 1);
   }
-  line += ']';
+  line.append(rest).push_back(']');
   text_.target_end = line.size();
   state_.LastWasSpace = false;
 }
@@ -255,12 +254,12 @@ bool Converter::TargetIsLast() const {
          (line.size() == end || line.back() == ' ');
 }
 
-// Called after each step while a target is the last text written: true while
-// nothing but a blank follows it yet. Text that follows it gets a blank before
-// it, except punctuation, which follows the target as it follows a word. A step
-// that wrote the line or moved it to its cell leaves nothing to settle.
-bool Converter::TargetWaits() {
-  if (TargetIsLast()) return true;
+// What follows the target is known once text comes after it, or when the line
+// is written or moved to its cell: text gets a blank before it, except
+// punctuation, which follows the target as it follows a word. Settled only
+// then, so that the steps in between pay nothing; a rule that left the target
+// elsewhere leaves nothing to settle.
+void Converter::SetApartTarget() {
   std::string& line = state_.CurrentLine;
   const std::size_t end = text_.target_end;
   text_.target_end = 0;
@@ -268,6 +267,11 @@ bool Converter::TargetWaits() {
       !StartsLeaningOnWord(std::string_view(line).substr(end))) {
     line.insert(end, 1, ' ');
   }
+}
+
+bool Converter::TargetStillWaits() {
+  if (TargetIsLast()) return true;
+  SetApartTarget();
   return false;
 }
 
