@@ -58,6 +58,8 @@ IoError IoErrorFromErrno(int err) {
   // An errno without a code of its own keeps its number even where that number
   // collides with one of the runtime's codes (errno 100 is not a short read).
   if (code == 0) return IoError(err, "I/O error " + std::to_string(err));
+  // The code's own message would blame the name's characters, not its length.
+  if (err == ENAMETOOLONG) return IoError(code, "File name too long");
   return IoError(code);
 }
 

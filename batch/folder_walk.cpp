@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <memory>
 #include <string_view>
 #include <vector>
 
+#include "batch/descriptor.h"
 #include "batch/errors.h"
 #include "batch/name_order.h"
 #include "batch/output_path.h"
@@ -42,26 +44,81 @@ class FolderWalk {
   FolderWalk(std::u16string mask, const FolderWalkVisitor& visitor)
       : mask_(std::move(mask)), visitor_(visitor) {}
 
-  void Walk(const std::string& folder) {
-    std::vector<Entry> entries;
-    if (!Read(folder, entries)) return;
-    std::sort(entries.begin(), entries.end(), EntryLess);
-    for (const Entry& entry : entries) {
-      if (entry.kind == Kind::kFolder) {
-        Walk(JoinPath(folder, entry.name));
-      } else {
-        visitor_.file(JoinPath(folder, entry.name));
-      }
+  void WalkTop(const std::string& folder) {
+    Descriptor top(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (top.get() < 0) {
+      Fail(folder, errno);
+      return;
     }
+    Walk(std::move(top), folder);
   }
 
  private:
-  // The folders and matching regular files of `folder`; false after an error,
-  // reported in the folder's place.
-  bool Read(const std::string& folder, std::vector<Entry>& entries) {
-    const std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.c_str()));
-    if (!dir) return Fail(folder, errno);
-    const int fd = ::dirfd(dir.get());
+  // Walks the folder open as `here`, named `path`, and gives it back open, or closed
+  // when it cannot be found again. Each subfolder is opened from its folder by its
+  // own name and the folder again from it, so no level costs more than the one above
+  // and no more than two folders are open at once, however deep the tree.
+  Descriptor Walk(Descriptor here, const std::string& path) {
+    struct stat self {};
+    std::vector<Entry> entries;
+    if (::fstat(here.get(), &self) != 0) {
+      Fail(path, errno);
+      return here;
+    }
+    if (!Read(here.get(), path, entries)) return here;
+    std::sort(entries.begin(), entries.end(), EntryLess);
+    for (const Entry& entry : entries) {
+      const std::string entry_path = JoinPath(path, entry.name);
+      if (entry.kind != Kind::kFolder) {
+        visitor_.file(entry_path);
+        continue;
+      }
+      // Nothing below could be opened by its path.
+      if (entry_path.size() >= PATH_MAX) {
+        Fail(entry_path, ENAMETOOLONG);
+        continue;
+      }
+      Descriptor sub(::openat(here.get(), entry.name.c_str(),
+                              O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+      if (sub.get() < 0) {
+        Fail(entry_path, errno);
+        continue;
+      }
+      here.reset();
+      here = Parent(Walk(std::move(sub), entry_path), self, path);
+      if (here.get() < 0) {
+        Fail(path, errno);
+        break;
+      }
+    }
+    return here;
+  }
+
+  // The folder `self`, named `path`, again from its subfolder `sub`; by its name when
+  // it has moved meanwhile, as if the walk had not been there yet.
+  static Descriptor Parent(Descriptor sub, const struct stat& self, const std::string& path) {
+    if (sub.get() >= 0) {
+      Descriptor up(::openat(sub.get(), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+      struct stat found {};
+      if (up.get() >= 0 && ::fstat(up.get(), &found) == 0 && found.st_dev == self.st_dev &&
+          found.st_ino == self.st_ino) {
+        return up;
+      }
+    }
+    return Descriptor(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  }
+
+  // The folders and matching regular files of the folder open as `fd`; false after an
+  // error, reported in the folder's place.
+  bool Read(int fd, const std::string& folder, std::vector<Entry>& entries) {
+    const int listed = ::dup(fd);
+    if (listed < 0) return Fail(folder, errno);
+    const std::unique_ptr<DIR, DirCloser> dir(::fdopendir(listed));
+    if (!dir) {
+      const int err = errno;
+      ::close(listed);
+      return Fail(folder, err);
+    }
     while (true) {
       errno = 0;
       const dirent* entry = ::readdir(dir.get());
@@ -111,7 +168,7 @@ class FolderWalk {
 
 void WalkFolder(const std::string& folder, const std::string& mask,
                 const FolderWalkVisitor& visitor) {
-  FolderWalk(DecodeFileName(mask), visitor).Walk(folder);
+  FolderWalk(DecodeFileName(mask), visitor).WalkTop(folder);
 }
 
 }  // namespace plaindoc

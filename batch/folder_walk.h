@@ -6,9 +6,11 @@
 // The files below a folder whose names match a mask, in the window's order of
 // names folder by folder, each subfolder's files at its place. Hidden files and
 // folders are skipped and links to folders are not followed, so a tree with a loop
-// ends; a link to a regular file counts as one. Each folder is read whole and
-// closed before its subfolders are, so no more than one is open however deep the
-// tree. Reads no file's content.
+// ends; a link to a regular file counts as one. Each folder is read whole, and each
+// subfolder is opened from its folder by its own name, so a level costs the same at
+// any depth and no more than two folders are open at once. A folder whose path is
+// too long to open files by is named with "File name too long" in its place. Reads
+// no file's content.
 
 namespace plaindoc {
 

@@ -12,12 +12,12 @@ namespace plaindoc {
 
 InputFile::InputFile(const std::string& path) : owned_(true) {
   fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) throw IoErrorFromErrno(errno);
+  if (fd_ < 0) throw InputOpenError(errno);
   struct stat st {};
   if (::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) {
     const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
     ::close(fd_);
-    throw IoErrorFromErrno(err);
+    throw InputOpenError(err);
   }
   size_ = st.st_size;
   stream_ = !S_ISREG(st.st_mode);

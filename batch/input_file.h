@@ -5,12 +5,24 @@
 #include <span>
 #include <string>
 
+#include "batch/errors.h"
 #include "batch/safe_file.h"
 
 namespace plaindoc {
 
+// An input that could not be opened: the I/O check's error, and the system's errno
+// for callers that report in the system's terms.
+class InputOpenError : public IoError {
+ public:
+  explicit InputOpenError(int err) : IoError(IoErrorFromErrno(err)), err_(err) {}
+  int err() const { return err_; }
+
+ private:
+  int err_;
+};
+
 // An input file, open for reading only while the object lives. Every failure
-// raises the I/O check's error.
+// raises the I/O check's error; one at opening, InputOpenError.
 class InputFile {
  public:
   explicit InputFile(const std::string& path);

@@ -37,4 +37,14 @@ inline std::string InputTooLargeText(std::size_t size, std::int32_t limit) {
          std::to_string(kLongestDecodedText) + " bytes once decoded";
 }
 
+// A message as a terminal shows it: each CR LF of a message of several lines
+// becomes a line end of its own.
+inline std::string TerminalText(std::string message) {
+  for (std::size_t at = message.find("\r\n"); at != std::string::npos;
+       at = message.find("\r\n", at)) {
+    message.erase(at, 1);
+  }
+  return message;
+}
+
 }  // namespace plaindoc

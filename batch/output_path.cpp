@@ -27,4 +27,12 @@ std::string OutputPath(std::string_view dir, std::string_view name, std::string_
   return JoinPath(dir, OutputName(name, type));
 }
 
+std::optional<std::string> OutputTypeFault(std::string_view type) {
+  if (type.empty()) return "must not be empty";
+  if (type.find('/') != std::string_view::npos) {
+    return "must not contain \"/\": an output stays in its input's folder";
+  }
+  return std::nullopt;
+}
+
 }  // namespace plaindoc

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,5 +24,9 @@ SplitPathResult SplitPath(std::string_view path);
 
 // The output file of input `name` in directory `dir` (joined as by JoinPath).
 std::string OutputPath(std::string_view dir, std::string_view name, std::string_view type);
+
+// What is wrong with an output type, or nothing when it names outputs well: it is not
+// empty and holds no "/", so that every output stays in its input's folder.
+std::optional<std::string> OutputTypeFault(std::string_view type);
 
 }  // namespace plaindoc

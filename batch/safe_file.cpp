@@ -9,8 +9,11 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <random>
+#include <optional>
+#include <string>
+
+#include "batch/descriptor.h"
+#include "batch/hidden_names.h"
 
 namespace plaindoc {
 
@@ -100,56 +103,6 @@ void RemovePendingAndExit(int signal) {
   ::_exit(128 + signal);
 }
 
-class Descriptor {
- public:
-  explicit Descriptor(int fd = -1) : fd_(fd) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-  void reset(int fd) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = fd;
-  }
-  int release() {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd;
-  }
-
- private:
-  int fd_;
-};
-
-// The process's file creation mask, read without changing it (umask() would, for a
-// moment, for every thread).
-mode_t CreationMask() {
-  static const mode_t mask = [] {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-      if (line.starts_with("Umask:"))
-        return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
-    }
-    return static_cast<mode_t>(022);
-  }();
-  return mask;
-}
-
-// A hidden name for the new file beside `name`: "." + name + "." + six random letters.
-std::string HiddenName(const std::string& name) {
-  static thread_local std::minstd_rand random(std::random_device{}());
-  static constexpr char kLetters[] =
-      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  std::string hidden(1, '.');
-  hidden.append(name, 0, 200);
-  hidden += '.';
-  for (int i = 0; i < 6; ++i) hidden += kLetters[random() % (sizeof kLetters - 1)];
-  return hidden;
-}
-
 // Gives the unnamed file `fd` the name `name` in `dir`: directly where the process
 // may (it takes a privilege), else through the file's entry in /proc.
 int LinkUnnamed(int fd, int dir, const char* name) {
@@ -175,12 +128,68 @@ void WriteAll(int fd, const std::vector<std::string_view>& pieces) {
   }
 }
 
-// Writes a device or a pipe as it is; there is no file to replace.
-void WriteInPlace(const std::string& path, const std::vector<std::string_view>& pieces) {
-  Descriptor fd(::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
-  if (fd.get() < 0) Fail(SafeWriteError::Stage::kCreate, errno);
-  WriteAll(fd.get(), pieces);
-  if (::close(fd.release()) != 0) Fail(SafeWriteError::Stage::kWrite, errno);
+// Why a file of this kind is no target: opening a pipe waits for a reader, and a
+// device or a socket is no file to replace.
+const char* NotARegularFile(mode_t mode) {
+  if (S_ISFIFO(mode)) return "Is a named pipe";
+  if (S_ISSOCK(mode)) return "Is a socket";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "Is a device";
+  return "Is not a regular file";
+}
+
+bool StillNamed(int dir, const std::string& name, int fd) {
+  struct stat named {};
+  struct stat opened {};
+  return ::fstatat(dir, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+         ::fstat(fd, &opened) == 0 && named.st_dev == opened.st_dev &&
+         named.st_ino == opened.st_ino;
+}
+
+// Makes the new file under the first free hidden name beside `name`, held as a write
+// in progress and known to the signal handler, and returns that name.
+std::string CreateHidden(int dir, const std::string& name, mode_t mode, Descriptor& fd,
+                         std::optional<PendingName>& pending_name) {
+  for (int slot = 0; slot < kHiddenNames; ++slot) {
+    const std::string hidden = HiddenName(name, slot);
+    // A few times, in case another process clears the new file as a leftover before
+    // it is held.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      int error = 0;
+      {
+        const NameMaking making;
+        fd.reset(::openat(dir, hidden.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+        error = errno;
+        if (fd.get() >= 0) pending_name.emplace(dir, hidden);
+      }
+      if (fd.get() < 0 && error == EEXIST) break;
+      if (fd.get() < 0) Fail(SafeWriteError::Stage::kCreate, error);
+      if (HoldAsInProgress(fd.get()) && StillNamed(dir, hidden, fd.get())) return hidden;
+      pending_name.reset();  // the other process removes it
+      fd.reset();
+    }
+  }
+  Fail(SafeWriteError::Stage::kCreate, EEXIST);
+}
+
+// Names the unnamed file `fd` under the first free hidden name beside `name`, held as
+// a write in progress before it has a name, and returns that name.
+std::string LinkHidden(int dir, const std::string& name, int fd,
+                       std::optional<PendingName>& pending_name) {
+  HoldAsInProgress(fd);
+  for (int slot = 0; slot < kHiddenNames; ++slot) {
+    std::string hidden = HiddenName(name, slot);
+    int error = 0;
+    {
+      const NameMaking making;
+      if (LinkUnnamed(fd, dir, hidden.c_str()) == 0) {
+        pending_name.emplace(dir, hidden);
+        return hidden;
+      }
+      error = errno;
+    }
+    if (error != EEXIST) Fail(SafeWriteError::Stage::kCreate, error);
+  }
+  Fail(SafeWriteError::Stage::kCreate, EEXIST);
 }
 
 }  // namespace
@@ -206,11 +215,15 @@ void WriteFileSafely(const std::string& path, const std::vector<std::string_view
     if (options.input && *options.input == FileIdentity{old.st_dev, old.st_ino}) {
       throw SafeWriteError(Stage::kCreate, "Is the input file");
     }
-    if (!S_ISREG(old.st_mode)) return WriteInPlace(path, pieces);
+    if (!S_ISREG(old.st_mode)) throw SafeWriteError(Stage::kCreate, NotARegularFile(old.st_mode));
     if ((old.st_mode & 0222) == 0) Fail(Stage::kCreate, EACCES);
   }
+  // What a killed write of this target left behind goes before anything else is made.
+  for (int slot = 0; slot < kHiddenNames; ++slot) ClearLeftover(dir.get(), HiddenName(name, slot));
 
-  // The new file: unnamed where the file system allows, else under a hidden name.
+  // The new file: unnamed where the file system allows, else under a hidden name. A
+  // new file takes its mode from the system (0666 less the umask, or the folder's
+  // default ACL); a replacement is given the old file's below.
   const mode_t mode = exists ? (old.st_mode & 07777) : 0666;
   // An unnamed file is named through /proc, which a chroot may lack.
   static const bool can_name_unnamed = ::access("/proc/self/fd", X_OK) == 0;
@@ -222,20 +235,8 @@ void WriteFileSafely(const std::string& path, const std::vector<std::string_view
     if (can_name_unnamed && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
       Fail(Stage::kCreate, errno);
     }
-    for (int attempt = 0; fd.get() < 0 && attempt < 100; ++attempt) {
-      // Known to the signal handler only once it is ours: it never removes another's.
-      hidden = HiddenName(name);
-      int error = 0;
-      {
-        const NameMaking making;
-        fd.reset(
-            ::openat(dir.get(), hidden.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-        error = errno;
-        if (fd.get() >= 0) pending_name.emplace(dir.get(), hidden);
-      }
-      if (fd.get() < 0 && error != EEXIST) Fail(Stage::kCreate, error);
-    }
-    if (fd.get() < 0) Fail(Stage::kCreate, EEXIST);
+    // A replacement stays private until it has the old file's mode.
+    hidden = CreateHidden(dir.get(), name, exists ? 0600 : 0666, fd, pending_name);
   }
   const bool unnamed = hidden.empty();
   // Removes the hidden name on any failure.
@@ -255,10 +256,7 @@ void WriteFileSafely(const std::string& path, const std::vector<std::string_view
     if (old.st_uid != user || old.st_gid != group) {
       [[maybe_unused]] const int ignored = ::fchown(fd.get(), old.st_uid, old.st_gid);
     }
-    // An unnamed file was made with the mode less the umask: often just the mode.
-    if (!unnamed || (mode & CreationMask()) != 0) ::fchmod(fd.get(), mode);
-  } else if (!unnamed) {
-    ::fchmod(fd.get(), 0666 & ~CreationMask());
+    ::fchmod(fd.get(), mode);
   }
   WriteAll(fd.get(), pieces);
   if (options.durable && ::fsync(fd.get()) != 0) Fail(Stage::kWrite, errno);
@@ -270,22 +268,10 @@ void WriteFileSafely(const std::string& path, const std::vector<std::string_view
       return;
     }
     if (!exists && errno != EEXIST) Fail(Stage::kCreate, errno);
-    for (int attempt = 0; hidden.empty() && attempt < 100; ++attempt) {
-      std::string candidate = HiddenName(name);
-      int error = 0;
-      {
-        const NameMaking making;
-        if (LinkUnnamed(fd.get(), dir.get(), candidate.c_str()) == 0) {
-          hidden = std::move(candidate);
-          pending_name.emplace(dir.get(), hidden);
-        } else {
-          error = errno;
-        }
-      }
-      if (hidden.empty() && error != EEXIST) Fail(Stage::kCreate, error);
-    }
-    if (hidden.empty()) Fail(Stage::kCreate, EEXIST);
+    hidden = LinkHidden(dir.get(), name, fd.get(), pending_name);
   }
+  // The hold outlives the descriptor, whose closing may still report a failed write.
+  const Descriptor hold(::dup(fd.get()));
   if (::close(fd.release()) != 0) Fail(Stage::kWrite, errno);
   if (::renameat(dir.get(), hidden.c_str(), dir.get(), name.c_str()) != 0) {
     Fail(Stage::kCreate, errno);

@@ -13,17 +13,28 @@
 // go into a file beside the target that takes its place only once complete, so the
 // old file stays whole on any failure and nobody ever sees half a file:
 // - where the file system has unnamed files (O_TMPFILE) the new file has no name
-//   until it is complete, so even kill -9 leaves nothing behind; elsewhere a hidden
-//   name beside the target is removed on failure and on SIGINT or SIGTERM;
+//   while it is written. A new target is then named in one step; a replacement is
+//   first linked under a hidden name beside the target, ".NAME.plaindoc-N" (N a
+//   digit below 4), and renamed over it;
+// - elsewhere (no O_TMPFILE, or no /proc to name such a file with) the new file is
+//   written under that hidden name from the start;
+// - a failure, or SIGINT, SIGTERM or another signal given to EndWritesOnSignals,
+//   removes the hidden name. kill -9 (or a crash) can leave one file under it:
+//   with unnamed files only when it comes between the link and the rename, and
+//   then the whole new file; elsewhere the new file as far as it was written. The
+//   next write of that target removes it, so no more than four ever stay beside
+//   one target. Only such a leftover is removed: a regular file with one link that
+//   no write in progress holds locked, never a link or another file;
 // - a symbolic link at the target's name is never written through: it is refused,
-//   as are a folder, a file without any write permission bit (read-only, also for
-//   root) and the file the bytes were read from;
-// - a new file gets 0666 less the process's umask; a replacement keeps the mode and,
-//   where allowed, the owner of the file it replaces;
+//   as are a folder, a named pipe, a socket, a device, a file without any write
+//   permission bit (read-only, also for root) and the file the bytes were read
+//   from. None of them is opened;
+// - a new file gets the mode the system gives it (0666 less the process's umask,
+//   or the folder's default ACL); a replacement keeps the mode and, where allowed,
+//   the owner of the file it replaces;
 // - the new file is flushed to disk before it takes the target's place only when
 //   the caller asks (the settings, which cannot be made again); outputs can be
 //   made again from their inputs and are left to the system's own flushing.
-// A device or a pipe at the target's name is written as it is.
 
 namespace plaindoc {
 

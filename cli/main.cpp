@@ -9,7 +9,8 @@
 int main(int argc, char** argv) {
   const plaindoc::cli::ParsedCommandLine parsed = plaindoc::cli::ParseCommandLine(argc, argv);
   if (parsed.exit_status) return *parsed.exit_status;
-  // Ctrl-C or a kill leaves no file half written: exit status 130 or 143.
-  plaindoc::EndWritesOnSignals({SIGINT, SIGTERM});
+  // Ctrl-C, a kill, a closed terminal or pipe leave no hidden file: exit status 128
+  // + the signal's number (130 for Ctrl-C, 143 for a kill).
+  plaindoc::EndWritesOnSignals({SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE});
   return plaindoc::cli::RunBatch(parsed.options);
 }

@@ -1,31 +1,15 @@
 #include "cli/options.h"
 
 #include <CLI/CLI.hpp>
-#include <algorithm>
-#include <charconv>
-#include <limits>
 #include <optional>
-#include <string_view>
+#include <string>
 
 #include "batch/line_length.h"
+#include "batch/output_path.h"
 
 namespace plaindoc::cli {
 
 namespace {
-
-// A line length on the command line: an optional sign and decimal digits, nothing
-// else; any such number is brought into the window's range, however large.
-std::optional<int> LineLengthArgument(std::string_view text) {
-  const bool negative = !text.empty() && text.front() == '-';
-  if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
-  if (text.empty() || !std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; })) {
-    return std::nullopt;
-  }
-  long long value = std::numeric_limits<long long>::max();  // kept when there are too many digits
-  std::from_chars(text.data(), text.data() + text.size(), value);
-  if (negative) return kMinLineLength;
-  return static_cast<int>(std::clamp<long long>(value, kMinLineLength, kMaxLineLength));
-}
 
 // CLI11 calls the words it did not expect "extras"; ours are unknown options, since
 // every other word is a FILE.
@@ -50,7 +34,8 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
           "writes standard output.\n"
           "With -r, a FOLDER stands for the files below it that match the mask, in name\n"
           "order, each converted next to itself; without -r a folder is an error.\n"
-          "Every output line ends with CR LF.",
+          "No output replaces another input, a web page that the mask matches or the\n"
+          "output of an earlier FILE. Every output line ends with CR LF.",
       "plaindoc-convert");
   app.set_version_flag("--version", "plaindoc-convert " PLAINDOC_VERSION);
   app.get_formatter()->label("REQUIRED", "");
@@ -82,7 +67,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
       ->type_name("N")
       ->check(CLI::Validator(
           [](const std::string& text) {
-            return LineLengthArgument(text) ? std::string() : "'" + text + "' is not a number";
+            return LineLengthArgument(text) ? std::string() : NotALineLength(text);
           },
           ""));
   app.add_option("-t,--type", options.type,
@@ -90,10 +75,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
                      std::string(kDefaultOutputType) + ")")
       ->type_name("EXT")
       ->check(CLI::Validator(
-          [](const std::string& text) {
-            return text.empty() ? "must not be empty" : std::string();
-          },
-          ""));
+          [](const std::string& text) { return OutputTypeFault(text).value_or(""); }, ""));
   app.add_flag_callback(
       "-u,--utf8", [&options] { options.mode = TextMode::kUtf8; },
       "Convert in the UTF-8 text mode, for today's pages (default: the 8-bit mode)");

@@ -4,18 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "plaindoc/limits.h"
+#include "batch/run_options.h"
 
 namespace plaindoc::cli {
 
-struct Options {
-  int line_length = kDefaultLineLength;
-  std::string type{kDefaultOutputType};
-  bool to_stdout = false;
-  TextMode mode = TextMode::kEightBit;
+struct Options : RunOptions {
   unsigned jobs = 0;               // files converted at once; 0: one per processor core
-  bool recursive = false;          // a folder stands for the files below it
-  std::string mask{kWebPageMask};  // which files below a folder are converted
   std::vector<std::string> files;  // "-" is standard input
 };
 

@@ -158,7 +158,6 @@ class Converter {
   // The tag rule of the element's start or end tag, as `head` tells which.
   Pos ApplyElementTagRule(const TextElement& element, std::string_view RawTagText,
                           std::uint64_t head, Pos TagEnd);
-  void EndBlock();
   Pos CommentEnd(Pos p) const;
   // Whether the element name `name` (lower case) stands at `at` in any letter case,
   // ended as a name ends or by the end of the data.
@@ -168,6 +167,7 @@ class Converter {
   // Block layout (the UTF-8 mode), by the role of the element's rule; `head` as above.
   Pos ApplyLayoutRule(const TextElement& element, bool closing, std::string_view RawTagText,
                       std::uint64_t head, Pos TagEnd);
+  void EndBlock();
   void ParagraphRule();
   void LineBreakRule();
   void RuleRule();
@@ -238,7 +238,7 @@ class Converter {
   Pos PreLineEnd(Pos p);
   void EndPreLine();
   // Tables.
-  void TableRule(bool closing, std::string_view RawTagText);
+  void TableRule(bool closing);
   void RowGroupRule();
   void RowRule(bool closing);
   void CellRule(bool closing, bool header, std::string_view RawTagText);

@@ -13,6 +13,14 @@ namespace plaindoc {
 // bits and give that bit pattern ("$FFFFFFFF" is -1). Anything else gives nothing.
 std::optional<std::int32_t> ParseInteger(std::string_view text);
 
+// The value of a hexadecimal digit, either case; -1 for any other byte.
+constexpr int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
 // One or more hexadecimal digits, either case, whose value fits in 32 bits.
 std::optional<std::int32_t> ParseHexDigits(std::string_view digits);
 

@@ -1,23 +1,31 @@
-// The extension module plaindoc._plaindoc: the engine's conversion in memory for
-// Python, as the library does it, and the files of a tree converted as
-// plaindoc-convert converts them (its folder walk, output names, conversion and safe
-// writer), with the interpreter lock released while the engine runs so that threads
-// convert in parallel. It links the engine once, with the conversion of files.
+// The extension module plaindoc._plaindoc: the library's conversion for Python, and
+// the files of a run converted as plaindoc-convert converts them (its list of
+// inputs, output names, conversion, safe writer and messages), with the
+// interpreter lock released while the engine runs so that threads convert in
+// parallel.
 #include <Python.h>
 #include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
 #include <sys/stat.h>
 
-#include <cerrno>
+#include <csignal>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "batch/errors.h"
-#include "batch/file_conversion.h"
 #include "batch/fixed_line_length_host.h"
-#include "batch/folder_walk.h"
+#include "batch/input_conversion.h"
+#include "batch/input_file.h"
+#include "batch/input_list.h"
+#include "batch/line_length.h"
 #include "batch/messages.h"
 #include "batch/output_path.h"
+#include "batch/run_options.h"
+#include "batch/safe_file.h"
+#include "batch/wildcard.h"
 #include "engine/engine.h"
 #include "plaindoc/limits.h"
 
@@ -87,17 +95,24 @@ class ThreadEngine {
   plaindoc::EngineOptions options_;
 };
 
-void CheckLineLength(int line_length) {
-  if (line_length < plaindoc::kMinLineLength || line_length > plaindoc::kMaxLineLength) {
+// A line length given from Python: an int within 32..250.
+int LineLengthOf(const py::handle& value) {
+  if (!PyLong_Check(value.ptr())) {
+    throw py::type_error(std::string("line_length must be an int, not ") +
+                         Py_TYPE(value.ptr())->tp_name);
+  }
+  int overflow = 0;
+  const long long length = PyLong_AsLongLongAndOverflow(value.ptr(), &overflow);
+  if (overflow != 0 || length < plaindoc::kMinLineLength || length > plaindoc::kMaxLineLength) {
     throw py::value_error("line_length must be within " + std::to_string(plaindoc::kMinLineLength) +
                           ".." + std::to_string(plaindoc::kMaxLineLength) + ", not " +
-                          std::to_string(line_length));
+                          std::string(py::str(value)));
   }
+  return static_cast<int>(length);
 }
 
 // The output bytes of `html`, converted in place without the interpreter lock.
 py::bytes ConvertToBytes(const InputBytes& input, int line_length, bool utf8) {
-  CheckLineLength(line_length);
   const plaindoc::EngineOptions options{
       .mode = utf8 ? plaindoc::TextMode::kUtf8 : plaindoc::TextMode::kEightBit,
       .input_is_utf8 = utf8 && input.is_text()};
@@ -116,9 +131,8 @@ py::bytes ConvertToBytes(const InputBytes& input, int line_length, bool utf8) {
   return py::bytes(output.data(), output.size());
 }
 
-py::object Convert(const py::object& html, int line_length, bool utf8) {
-  const InputBytes input(html, utf8);
-  py::bytes output = ConvertToBytes(input, line_length, utf8);
+// The output as convert returns it: bytes in the 8-bit mode, else a str.
+py::object OutputObject(py::bytes output, bool utf8) {
   if (!utf8) return output;
   // The UTF-8 mode's output is valid UTF-8; "replace" keeps a fault from losing it.
   char* data = nullptr;
@@ -127,9 +141,16 @@ py::object Convert(const py::object& html, int line_length, bool utf8) {
   return py::reinterpret_steal<py::object>(PyUnicode_DecodeUTF8(data, size, "replace"));
 }
 
-py::bytes ConvertBytes(const py::object& html, int line_length, bool utf8) {
+py::object Convert(const py::object& html, const py::object& line_length, bool utf8) {
+  const int length = LineLengthOf(line_length);
   const InputBytes input(html, utf8);
-  return ConvertToBytes(input, line_length, utf8);
+  return OutputObject(ConvertToBytes(input, length, utf8), utf8);
+}
+
+py::bytes ConvertBytes(const py::object& html, const py::object& line_length, bool utf8) {
+  const int length = LineLengthOf(line_length);
+  const InputBytes input(html, utf8);
+  return ConvertToBytes(input, length, utf8);
 }
 
 // A path given as str, bytes or os.PathLike, as the system's bytes.
@@ -145,73 +166,174 @@ py::str PathText(const std::string& bytes) {
       PyUnicode_DecodeFSDefaultAndSize(bytes.data(), static_cast<Py_ssize_t>(bytes.size())));
 }
 
-// The files below `folder` whose names match `mask`, with their sizes, and the
-// folders that could not be read with their messages.
-py::tuple WebPages(const py::object& folder, const std::string& mask) {
-  std::vector<std::pair<std::string, std::int64_t>> files;
-  std::vector<std::pair<std::string, std::string>> errors;
-  const std::string root = PathBytes(folder);
-  {
-    py::gil_scoped_release unlocked;
-    plaindoc::WalkFolder(
-        root, mask,
-        {.file =
-             [&](const std::string& path) {
-               struct stat st {};
-               if (::stat(path.c_str(), &st) == 0) {
-                 files.emplace_back(path, st.st_size);
-               } else {
-                 errors.emplace_back(path, plaindoc::IoErrorFromErrno(errno).what());
-               }
-             },
-         .error = [&](const std::string& path,
-                      const std::string& message) { errors.emplace_back(path, message); }});
+py::object TextOrNone(const std::optional<std::string>& text) {
+  return text ? py::object(PathText(*text)) : py::none();
+}
+
+// The options of a run as the keyword arguments give them; ValueError for a bad one.
+plaindoc::RunOptions RunOptionsOf(const py::object& line_length, bool utf8,
+                                  const std::string& output_type, const std::string& mask,
+                                  bool to_stdout, bool recursive = false) {
+  if (const auto fault = plaindoc::OutputTypeFault(output_type)) {
+    throw py::value_error("output_type " + *fault);
   }
-  py::list found;
-  for (const auto& [path, size] : files) found.append(py::make_tuple(PathText(path), size));
-  py::list failed;
-  for (const auto& [path, message] : errors) failed.append(py::make_tuple(PathText(path), message));
-  return py::make_tuple(found, failed);
+  return {.line_length = LineLengthOf(line_length),
+          .mode = utf8 ? plaindoc::TextMode::kUtf8 : plaindoc::TextMode::kEightBit,
+          .type = output_type,
+          .to_stdout = to_stdout,
+          .recursive = recursive,
+          .mask = mask};
 }
 
-py::str OutputPathOf(const py::object& path, const std::string& output_type) {
-  const auto [dir, name] = plaindoc::SplitPath(PathBytes(path));
-  return PathText(plaindoc::OutputPath(dir, name, output_type));
+bool SameRun(const plaindoc::RunOptions& a, const plaindoc::RunOptions& b) {
+  return a.line_length == b.line_length && a.mode == b.mode && a.type == b.type &&
+         a.to_stdout == b.to_stdout && a.mask == b.mask;
 }
 
-// Converts the file at `path` into the file `output` as plaindoc-convert does; the
-// bytes converted, or -1 when the file is larger than the mode's bound. Raises OSError
-// with plaindoc-convert's message.
-std::int64_t ConvertToFile(const py::object& path, const py::object& output, int line_length,
-                           bool utf8) {
-  CheckLineLength(line_length);
-  const std::string input_bytes = PathBytes(path);
-  const std::string output_bytes = PathBytes(output);
-  std::string failure;
-  std::int64_t size = -1;
+// One conversion per thread, kept while the options stay the same, as for convert.
+plaindoc::InputConversion& InputConversionFor(const plaindoc::RunOptions& options) {
+  thread_local std::unique_ptr<plaindoc::InputConversion> conversion;
+  thread_local plaindoc::RunOptions made_for;
+  if (!conversion || !SameRun(made_for, options)) {
+    conversion = std::make_unique<plaindoc::InputConversion>(options);
+    made_for = options;
+  }
+  return *conversion;
+}
+
+py::tuple ListInputs(const py::iterable& files, bool recursive, const std::string& mask,
+                     const std::string& output_type, bool to_stdout) {
+  const plaindoc::RunOptions options = RunOptionsOf(py::int_(plaindoc::kDefaultLineLength), false,
+                                                    output_type, mask, to_stdout, recursive);
+  std::vector<std::string> paths;
+  for (const py::handle file : files) paths.push_back(PathBytes(file));
+  plaindoc::InputList list;
   {
     py::gil_scoped_release unlocked;
-    thread_local std::unique_ptr<plaindoc::FixedLineLengthHost> host;
-    thread_local std::unique_ptr<plaindoc::FileConversion> conversion;
-    if (!host || host->LineLength() != line_length) {
-      conversion.reset();
-      host = std::make_unique<plaindoc::FixedLineLengthHost>(line_length);
-    }
-    const plaindoc::TextMode mode =
-        utf8 ? plaindoc::TextMode::kUtf8 : plaindoc::TextMode::kEightBit;
-    if (!conversion) conversion = std::make_unique<plaindoc::FileConversion>(*host, mode);
-    conversion->SetMode(mode);
+    list = plaindoc::ListInputs(paths, options);
+  }
+  py::list inputs;
+  for (const plaindoc::Input& input : list.inputs) {
+    inputs.append(py::make_tuple(PathText(input.path), TextOrNone(input.message)));
+  }
+  return py::make_tuple(inputs, list.in_order);
+}
+
+py::tuple ConvertInput(const py::object& path, const py::object& line_length, bool utf8,
+                       const std::string& output_type, const std::string& mask, bool to_stdout,
+                       int stdout_fd) {
+  const plaindoc::RunOptions options =
+      RunOptionsOf(line_length, utf8, output_type, mask, to_stdout);
+  const plaindoc::Input input{PathBytes(path), std::nullopt};
+  plaindoc::InputOutcome outcome;
+  {
+    py::gil_scoped_release unlocked;
+    outcome = InputConversionFor(options).Convert(input, stdout_fd);
+  }
+  return py::make_tuple(outcome.bytes, TextOrNone(outcome.message));
+}
+
+// The sizes of the files at `paths`, 0 for one that cannot be looked at.
+std::vector<std::int64_t> FileSizes(const py::iterable& paths) {
+  std::vector<std::string> names;
+  for (const py::handle path : paths) names.push_back(PathBytes(path));
+  py::gil_scoped_release unlocked;
+  std::vector<std::int64_t> sizes;
+  sizes.reserve(names.size());
+  for (const std::string& name : names) {
+    struct stat st {};
+    sizes.push_back(::stat(name.c_str(), &st) == 0 ? st.st_size : 0);
+  }
+  return sizes;
+}
+
+// Raises the Python error for a file that could not be read: OSError of the
+// system's kind when it could not be opened, ValueError when it is too large.
+[[noreturn]] void RaiseReadError(const py::object& path, plaindoc::TextMode mode,
+                                 const std::optional<plaindoc::InputOpenError>& not_opened,
+                                 const std::optional<std::string>& failure) {
+  if (not_opened) {
+    errno = not_opened->err();
+    PyErr_SetFromErrnoWithFilenameObject(PyExc_OSError, path.ptr());
+  } else if (failure) {
+    PyErr_SetString(PyExc_OSError, failure->c_str());
+  } else {
+    const std::string shown = PathText(PathBytes(path));
+    PyErr_SetString(
+        PyExc_ValueError,
+        (shown + ": " + plaindoc::TerminalText(plaindoc::TooLargeMessage(mode))).c_str());
+  }
+  throw py::error_already_set();
+}
+
+py::object ConvertFile(const py::object& path, const py::object& line_length, bool utf8) {
+  const plaindoc::RunOptions options =
+      RunOptionsOf(line_length, utf8, std::string(plaindoc::kDefaultOutputType),
+                   std::string(plaindoc::kWebPageMask), false);
+  const std::string name = PathBytes(path);
+  std::optional<std::string_view> output;
+  std::optional<plaindoc::InputOpenError> not_opened;
+  std::optional<std::string> failure;
+  {
+    py::gil_scoped_release unlocked;
     try {
-      if (conversion->Convert(input_bytes, output_bytes)) size = conversion->Size();
+      output = InputConversionFor(options).Bytes(name);
+    } catch (const plaindoc::InputOpenError& e) {
+      not_opened = e;
     } catch (const plaindoc::PlaindocError& e) {
       failure = e.Detailed();
     }
   }
-  if (!failure.empty()) {
-    PyErr_SetString(PyExc_OSError, failure.c_str());
-    throw py::error_already_set();
+  if (!output) RaiseReadError(path, options.mode, not_opened, failure);
+  return OutputObject(py::bytes(output->data(), output->size()), utf8);
+}
+
+// The bytes of the file at `path`, within the size limit, read as a conversion
+// reads them.
+py::bytes ReadInput(const py::object& path, bool utf8) {
+  const std::string name = PathBytes(path);
+  const plaindoc::TextMode mode = utf8 ? plaindoc::TextMode::kUtf8 : plaindoc::TextMode::kEightBit;
+  const std::int32_t largest = plaindoc::LargestInput(mode);
+  std::string bytes;
+  bool too_large = false;
+  std::optional<plaindoc::InputOpenError> not_opened;
+  std::optional<std::string> failure;
+  {
+    py::gil_scoped_release unlocked;
+    try {
+      plaindoc::InputFile input(name);
+      if (!input.IsStream()) {
+        too_large = input.Size() > largest;
+        if (!too_large) {
+          bytes.resize(static_cast<std::size_t>(input.Size()));
+          input.ReadWhole(bytes);
+        }
+      } else {
+        bytes.resize(static_cast<std::size_t>(largest) + 1);
+        bytes.resize(input.ReadUpTo(bytes));
+        too_large = bytes.size() > static_cast<std::size_t>(largest);
+      }
+    } catch (const plaindoc::InputOpenError& e) {
+      not_opened = e;
+    } catch (const plaindoc::PlaindocError& e) {
+      failure = e.Detailed();
+    }
   }
-  return size;
+  if (too_large || not_opened || failure) RaiseReadError(path, mode, not_opened, failure);
+  return py::bytes(bytes);
+}
+
+int LineLengthArgument(const std::string& text) {
+  if (const auto length = plaindoc::LineLengthArgument(text)) return *length;
+  throw py::value_error(plaindoc::NotALineLength(text));
+}
+
+py::str OutputPathOf(const py::object& path, const std::string& output_type) {
+  if (const auto fault = plaindoc::OutputTypeFault(output_type)) {
+    throw py::value_error("output_type " + *fault);
+  }
+  const auto [dir, name] = plaindoc::SplitPath(PathBytes(path));
+  return PathText(plaindoc::OutputPath(dir, name, output_type));
 }
 
 }  // namespace
@@ -223,10 +345,14 @@ PYBIND11_MODULE(_plaindoc, m) {
   m.attr("SHORTEST_LINE") = plaindoc::kMinLineLength;
   m.attr("LONGEST_LINE") = plaindoc::kMaxLineLength;
   m.attr("DEFAULT_LINE_LENGTH") = plaindoc::kDefaultLineLength;
-  m.attr("DEFAULT_TYPE") = std::string(plaindoc::kDefaultOutputType);
+  m.attr("DEFAULT_OUTPUT_TYPE") = std::string(plaindoc::kDefaultOutputType);
+  m.attr("WEB_PAGE_MASK") = std::string(plaindoc::kWebPageMask);
   m.attr("__version__") = PLAINDOC_VERSION;
+  const py::int_ default_length(plaindoc::kDefaultLineLength);
+  const std::string default_type(plaindoc::kDefaultOutputType);
+  const std::string default_mask(plaindoc::kWebPageMask);
 
-  m.def("convert", &Convert, py::arg("html"), py::arg("line_length") = plaindoc::kDefaultLineLength,
+  m.def("convert", &Convert, py::arg("html"), py::arg("line_length") = default_length,
         py::arg("utf8") = false,
         R"(Converts an HTML document into plain text.
 
@@ -236,39 +362,27 @@ is a str (taken as already decoded) or bytes (decoded by their byte-order mark,
 declared charset, else as UTF-8 or Windows-1252), and the result is a str.
 Every output line is at most line_length (32..250) long and ends with CR LF.
 
-Raises TypeError for html of another type, or a str in the 8-bit mode; ValueError
-for a line length out of range or an input longer than the mode's bound:
-LARGEST_INPUT bytes in the 8-bit mode, LARGEST_UTF8_INPUT with utf8=True (a str
-counts its UTF-8 bytes). The input is read where it lies; the interpreter lock is
-released while converting.)");
+Raises TypeError for html or line_length of another type, or a str in the 8-bit
+mode; ValueError for a line length out of range or an input longer than the
+mode's bound: LARGEST_INPUT bytes in the 8-bit mode, LARGEST_UTF8_INPUT with
+utf8=True (a str counts its UTF-8 bytes). The input is read where it lies; the
+interpreter lock is released while converting.)");
 
-  m.attr("WEB_PAGE_MASK") = std::string(plaindoc::kWebPageMask);
+  m.def("convert_bytes", &ConvertBytes, py::arg("html"), py::arg("line_length") = default_length,
+        py::arg("utf8") = false,
+        "As convert, but the result is always the output's bytes, as written to a file.");
 
-  m.def(
-      "web_pages", &WebPages, py::arg("folder"),
-      py::arg("mask") = std::string(plaindoc::kWebPageMask),
-      R"(The files below folder that plaindoc-convert -r takes, as ([(path, size)], [(folder, message)]).
+  m.def("convert_file", &ConvertFile, py::arg("path"), py::arg("line_length") = default_length,
+        py::arg("utf8") = false,
+        R"(Converts the HTML file at path as convert() converts its bytes.
 
-Names matching mask (";"-separated wildcards, letter case ignored) in the window's
-order of names folder by folder, a subfolder's files in its place; hidden files
-and folders skipped, links to folders not followed. The second list holds the
-folders (or files) that could not be read, with plaindoc-convert's message.)");
+Returns bytes, or a str with utf8=True. Raises TypeError for a path that is not
+str, bytes or os.PathLike; OSError when the file cannot be read; ValueError when
+it is longer than the mode's bound (LARGEST_INPUT, or LARGEST_UTF8_INPUT with
+utf8=True) or line_length is outside 32..250.)");
 
-  m.def("output_path", &OutputPathOf, py::arg("path"),
-        py::arg("output_type") = std::string(plaindoc::kDefaultOutputType),
-        "The output file of path: the part of its name after the last \".\" replaced by "
-        "output_type.");
-
-  m.def("convert_to_file", &ConvertToFile, py::arg("path"), py::arg("output"),
-        py::arg("line_length") = plaindoc::kDefaultLineLength, py::arg("utf8") = false,
-        R"(Converts the HTML file at path into the file output, as plaindoc-convert does.
-
-The output is written safely: beside its place and put there only once complete,
-never through a symbolic link nor over the input; an old file stays whole on any
-failure. Returns the bytes converted, or -1 when the file is larger than the
-mode's bound, LARGEST_INPUT or with utf8=True LARGEST_UTF8_INPUT (nothing is
-written). Raises OSError with plaindoc-convert's message
-(e.g. "Cannot create file x.txt: No space left on device").)");
+  m.def("read_input", &ReadInput, py::arg("path"), py::arg("utf8") = false,
+        "The bytes of the file at path; ValueError when it is longer than the mode's bound.");
 
   m.def(
       "too_large_message",
@@ -280,7 +394,65 @@ written). Raises OSError with plaindoc-convert's message
       "The message of plaindoc-convert for a file larger than the mode's bound (lines "
       "joined by CR LF).");
 
-  m.def("convert_bytes", &ConvertBytes, py::arg("html"),
-        py::arg("line_length") = plaindoc::kDefaultLineLength, py::arg("utf8") = false,
-        "As convert, but the result is always the output's bytes, as written to a file.");
+  m.def("list_inputs", &ListInputs, py::arg("files"), py::arg("recursive") = false,
+        py::arg("mask") = default_mask, py::arg("output_type") = default_type,
+        py::arg("to_stdout") = false,
+        R"(The inputs of a run of plaindoc-convert FILE..., as ([(path, message)], in_order).
+
+Each folder among files stands, with recursive, for the files below it whose
+names match mask (";"-separated wildcards, letter case ignored), in the window's
+order of names folder by folder; hidden files and folders are skipped and links
+to folders not followed. message is None for a file to convert, else what
+plaindoc-convert reports in its place: a folder without recursive, a folder that
+cannot be read, an output that another input claims (the later of two inputs
+with one output, an output that is another input). in_order tells whether the
+inputs must be converted one after the other (standard input or output).)");
+
+  m.def(
+      "convert_input", &ConvertInput, py::arg("path"), py::arg("line_length") = default_length,
+      py::arg("utf8") = false, py::arg("output_type") = default_type,
+      py::arg("mask") = default_mask, py::arg("to_stdout") = false, py::arg("stdout") = 1,
+      R"(Converts one input of list_inputs as plaindoc-convert does, as (bytes converted, message).
+
+The output goes into the file next to the input (output_path), written safely:
+beside its place and put there only once complete, never through a symbolic
+link, over an input or over a web page (an existing file whose name matches
+mask); an old file stays whole on any failure. "-" and every input with
+to_stdout go to the descriptor stdout instead. message is None when the file was
+converted, else plaindoc-convert's message for it (e.g. "Cannot create file
+x.txt: No space left on device."). The interpreter lock is released meanwhile.)");
+
+  m.def("file_sizes", &FileSizes, py::arg("paths"),
+        "The sizes in bytes of the files at paths, 0 for one that cannot be looked at.");
+
+  m.def("output_path", &OutputPathOf, py::arg("path"), py::arg("output_type") = default_type,
+        "The output file of path: the part of its name after the last \".\" replaced by "
+        "output_type.");
+
+  m.def("line_length_argument", &LineLengthArgument, py::arg("text"),
+        "The line length that a command line's text stands for, as plaindoc-convert reads "
+        "-w: a sign and digits brought into 32..250. ValueError for any other text.");
+
+  m.def(
+      "output_type_fault", [](const std::string& text) { return plaindoc::OutputTypeFault(text); },
+      py::arg("text"), "What is wrong with an output type, as plaindoc-convert says it, or None.");
+
+  m.def(
+      "end_writes_on_signals",
+      [] {
+        plaindoc::EndWritesOnSignals({SIGTERM, SIGHUP, SIGQUIT});
+      },
+      R"(Makes SIGTERM, SIGHUP and SIGQUIT end the process as they end plaindoc-convert.
+
+The hidden files of the writes in progress in this process are removed first, and
+the process ends at once with status 128 + the signal's number.)");
+
+  m.def(
+      "end_interrupted",
+      [] {
+        plaindoc::EndWritesOnSignals({SIGINT});
+        std::raise(SIGINT);
+      },
+      "Ends the process as Ctrl-C ends plaindoc-convert: the hidden files of the writes in "
+      "progress removed, status 130. Never returns.");
 }

@@ -25,6 +25,7 @@ void ConversionRun::OpenButtonClick() {
   const std::vector<std::string> names = front_end_.SelectedNames();
   if (names.empty()) return;
   conversion_.SetMode(front_end_.Mode());
+  claims_.Begin(front_end_.Mask());
   outcome_ = RunOutcome{.selected = names.size()};
 
   EnterConvertingState();
@@ -104,6 +105,7 @@ std::int64_t ConversionRun::MeasureSelectedFiles(const std::string& dir,
     InputFile input(JoinPath(dir, name));
     const std::int64_t size = input.Size();
     if (size <= conversion_.LargestInput()) total += size;
+    claims_.AddInput(name, input.Identity());
     if (&name == &names.front()) first_input_.emplace(std::move(input));
   }
   return total;
@@ -144,7 +146,10 @@ bool ConversionRun::ConvertFile(const std::string& dir, const std::string& name)
     RefuseTooLarge(name);
     return false;
   }
-  conversion_.Save(OutputPath(dir, name, front_end_.OutputType()), input.Identity());
+  const std::string output = OutputPath(dir, name, front_end_.OutputType());
+  claims_.RefuseOutput(JoinPath(dir, name), input.Identity(), output);
+  conversion_.Save(output, input.Identity());
+  claims_.AddOutput(name, output);
   outcome_.converted.push_back(name);
   front_end_.ProcessPendingInput(Service::kFileDone);
   return true;

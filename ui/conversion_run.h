@@ -8,6 +8,7 @@
 #include "batch/file_conversion.h"
 #include "batch/input_file.h"
 #include "engine/engine_host.h"
+#include "ui/run_claims.h"
 #include "ui/run_front_end.h"
 #include "ui/run_outcome.h"
 
@@ -54,6 +55,7 @@ class ConversionRun : private EngineHost {
 
   RunFrontEnd& front_end_;
   FileConversion conversion_;
+  RunClaims claims_;
 
   // The first file stays open from its measuring to its conversion, so that a run
   // of one file opens it once.

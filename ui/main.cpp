@@ -99,8 +99,10 @@ int main(int argc, char** argv) {
   if (!paths.empty() && paths.front() == "--") paths.erase(paths.begin());
   const plaindoc::OpenRequest request = plaindoc::ResolveOpenPaths(paths);
 
-  // A kill during a run leaves no output half written: exit status 143.
-  plaindoc::EndWritesOnSignals({SIGTERM});
+  // A signal that ends the window (a kill, Ctrl-C or Ctrl-\ in its terminal, the
+  // terminal closed, a broken pipe on its output) leaves nothing of an output being
+  // written, hidden or not: exit status 128 + the signal's number.
+  plaindoc::EndWritesOnSignals({SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE});
   plaindoc::TMainForm MainForm(std::move(settings), settings_path);
   MainForm.show();
   if (!paths.empty()) MainForm.OpenPaths(request);

@@ -111,6 +111,7 @@ class TMainForm : public QDialog, public RunFrontEnd {
   // RunFrontEnd.
   std::string Directory() override;
   std::vector<std::string> SelectedNames() override;
+  std::string Mask() override;
   TextMode Mode() override;
   std::string OutputType() override;
   int LineLength() override;

@@ -48,6 +48,10 @@ std::vector<std::string> TMainForm::SelectedNames() {
   return names;
 }
 
+std::string TMainForm::Mask() {
+  return Encoded(Files->Mask());
+}
+
 TextMode TMainForm::Mode() {
   return Utf8Text->isChecked() ? TextMode::kUtf8 : TextMode::kEightBit;
 }

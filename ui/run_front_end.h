@@ -31,6 +31,10 @@ class RunFrontEnd {
   virtual std::string Directory() = 0;
   virtual std::vector<std::string> SelectedNames() = 0;
 
+  // The file list's mask, read once with the snapshot: the files it matches are the
+  // run's web pages, which no output replaces.
+  virtual std::string Mask() = 0;
+
   // The text mode of the whole run, read once with the snapshot: a change during the
   // run applies to the next one.
   virtual TextMode Mode() = 0;

@@ -6,22 +6,13 @@
 #include <cstring>
 
 #include "engine/converter.h"
+#include "engine/layout/trimmed.h"
 #include "engine/scanner/ascii.h"
 #include "engine/scanner/line_cut.h"
 #include "engine/utf8/closing_punctuation.h"
 #include "engine/utf8/display_columns.h"
 
 namespace plaindoc {
-
-namespace {
-
-std::string_view TrimBlanks(std::string_view text) {
-  const std::size_t start = text.find_first_not_of(' ');
-  if (start == std::string_view::npos) return {};
-  return text.substr(start, text.find_last_not_of(' ') - start + 1);
-}
-
-}  // namespace
 
 // A word wider than the width left takes as much of the margin as it needs
 // rather than be cut, as long as it fits the line; of a link's target, what a
@@ -50,7 +41,7 @@ ColumnFit Converter::FitText(std::string_view text, std::size_t& width, std::siz
 void Converter::EmitLine(std::size_t pad, std::string_view line, bool as_is, std::size_t margin) {
   LayoutState& layout = text_.layout;
   const bool kept = as_is || state_.InPre;  // a line of a table or a preformatted block
-  if (!kept) line = TrimBlanks(line);
+  if (!kept) line = Trimmed(line);
   if (as_is) line = line.substr(0, line.find_last_not_of(' ') + 1);
   if (line.empty() && !kept) return WantBlank();
   if (layout.blank_wanted) {

@@ -31,8 +31,13 @@ constexpr std::uint32_t kNumberColumns = 4;
 
 Pos Converter::ApplyLayoutRule(const TextElement& element, bool closing,
                                std::string_view RawTagText, std::uint64_t head, Pos TagEnd) {
-  switch (kElementRules[element.element].role) {
-    case LayoutRole::kNone:
+  const ElementRule& rule = kElementRules[element.element];
+  switch (rule.role) {
+    case LayoutRole::kLineBlock:
+      EndBlock();
+      break;
+    case LayoutRole::kHidden:
+      if (!closing) return RawTextEnd(rule.name, TagEnd + 1);
       break;
     case LayoutRole::kParagraph:
     case LayoutRole::kBlock:
@@ -68,7 +73,7 @@ Pos Converter::ApplyLayoutRule(const TextElement& element, bool closing,
       QuoteRule(closing);
       break;
     case LayoutRole::kTable:
-      TableRule(closing, RawTagText);
+      TableRule(closing);
       break;
     case LayoutRole::kRowGroup:
       RowGroupRule();
@@ -84,6 +89,21 @@ Pos Converter::ApplyLayoutRule(const TextElement& element, bool closing,
       break;
   }
   return TagEnd;
+}
+
+// The pending text is written as a line of its own unless it is blank; blanks that
+// follow collapse into the block's edge. In a cell, blanks after text that has
+// already gone to its open block are part of that text: they go there too, so
+// that where the text was cut off from CurrentLine changes nothing.
+void Converter::EndBlock() {
+  std::string& line = state_.CurrentLine;
+  if (line.find_first_not_of(' ') != std::string::npos || (InTable() && text_.layout.text_open)) {
+    FlushCurrentLine();
+  } else {
+    line.clear();
+  }
+  if (InTable()) text_.layout.text_open = false;  // text already in its cell ends there
+  state_.LastWasSpace = true;
 }
 
 void Converter::ParagraphRule() {

@@ -8,6 +8,7 @@
 #include <numeric>
 #include <string_view>
 
+#include "engine/layout/trimmed.h"
 #include "engine/scanner/line_cut.h"
 #include "engine/utf8/closing_punctuation.h"
 #include "engine/utf8/display_columns.h"
@@ -33,13 +34,6 @@ Extent Widen(Extent e, std::size_t by) {
 
 Extent Join(Extent a, Extent b) {
   return {std::max(a.min, b.min), std::max(a.max, b.max)};
-}
-
-// Blanks at either end of a text block take no room.
-std::string_view Trimmed(std::string_view text) {
-  const std::size_t start = text.find_first_not_of(' ');
-  if (start == std::string_view::npos) return {};
-  return text.substr(start, text.find_last_not_of(' ') - start + 1);
 }
 
 Extent MeasureWords(std::string_view text) {

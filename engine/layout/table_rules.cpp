@@ -72,8 +72,7 @@ Storage Measure(const Tables& tables, bool all) {
 
 }  // namespace
 
-void Converter::TableRule(bool closing, std::string_view RawTagText) {
-  (void)RawTagText;
+void Converter::TableRule(bool closing) {
   LayoutState& layout = text_.layout;
   if (InTable() && (layout.ignored_tables > 0 || layout.table_depth >= kDeepestTable)) {
     if (closing) {

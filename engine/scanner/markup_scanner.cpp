@@ -305,6 +305,7 @@ Pos Converter::CollectTag(Pos p) {
   return InTextMode() ? CollectTextTag(p) : CollectTagIn(p);
 }
 
+// The loop of each mode, which ScanDocument runs.
 template void Converter::TakeSteps<TextMode::kEightBit>();
 template void Converter::TakeSteps<TextMode::kUtf8>();
 

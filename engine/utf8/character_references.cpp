@@ -4,6 +4,7 @@
 
 #include "engine/converter.h"
 #include "engine/generated/html_entities.h"
+#include "engine/integer_text.h"
 #include "engine/scanner/ascii.h"
 #include "engine/utf8/character_references.h"
 #include "engine/utf8/document_decoding.h"
@@ -47,12 +48,6 @@ constexpr HtmlEntity kCommonEntities[] = {
 
 bool IsAlphanumeric(char c) {
   return IsAsciiDigit(c) || IsAsciiLetter(c);
-}
-
-int HexDigit(char c) {
-  if (IsAsciiDigit(c)) return c - '0';
-  const char lower = LowerAscii(c);
-  return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
 }
 
 // What a code point from a reference is written as: controls the text mode does

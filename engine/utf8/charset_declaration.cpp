@@ -255,10 +255,6 @@ constexpr auto kLabels = std::to_array<LabelMapping>({
 
 static_assert(std::ranges::is_sorted(kLabels, {}, &LabelMapping::label));
 
-bool IsLetter(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 // The prescan of a document's bytes: one pass over its tags, as a browser makes it
 // before decoding, continued inside the head past the first kDeclarationReach bytes.
 class Prescan {
@@ -281,8 +277,8 @@ class Prescan {
                  (IsMarkupBlank(rest[5]) || rest[5] == '/')) {
         const std::string_view encoding = Meta(at_ + 5);
         if (!encoding.empty()) return encoding;
-      } else if (rest.size() > 1 &&
-                 (IsLetter(rest[1]) || (rest[1] == '/' && rest.size() > 2 && IsLetter(rest[2])))) {
+      } else if (rest.size() > 1 && (IsAsciiLetter(rest[1]) || (rest[1] == '/' && rest.size() > 2 &&
+                                                                IsAsciiLetter(rest[2])))) {
         left_head_ = left_head_ || LeavesHead(rest);
         if (at_ >= kDeclarationReach && left_head_) break;
         SkipTag(at_ + 1);

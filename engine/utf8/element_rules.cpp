@@ -1,6 +1,7 @@
-// The UTF-8 mode's rules for whole elements, tried before the tag rules: blocks end
-// the line or go to the block layout, comments end at "-->", and the content of
-// script, style and template elements is dropped. The 8-bit mode has none of them.
+// The UTF-8 mode's rules for whole elements, tried before the tag rules: the block
+// layout's role of the element, or the tag rule of its start or end tag; comments
+// end at "-->", and the content of script, style and template elements is
+// dropped. The 8-bit mode has none of them.
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -44,20 +45,8 @@ const TextElement* FindLongElement(std::string_view text, std::size_t from) {
 [[gnu::noinline]] Pos Converter::ApplyRulesOf(const TextElement& element,
                                               std::string_view RawTagText, std::uint64_t head,
                                               Pos TagEnd) {
-  const bool closing = (head & 0xFF) == '/';
   if (element.element != kNoRow) {
-    const ElementRule& rule = kElementRules[element.element];
-    switch (rule.action) {
-      case ElementAction::kEndLine:
-        EndBlock();
-        break;
-      case ElementAction::kLayout:
-        return ApplyLayoutRule(element, closing, RawTagText, head, TagEnd);
-      case ElementAction::kSkipContent:
-        if (!closing) return RawTextEnd(rule.name, TagEnd + 1);
-        break;
-    }
-    return TagEnd;
+    return ApplyLayoutRule(element, (head & 0xFF) == '/', RawTagText, head, TagEnd);
   }
   return ApplyElementTagRule(element, RawTagText, head, TagEnd);
 }
@@ -84,21 +73,6 @@ bool Converter::NameAt(Pos at, std::string_view name) const {
   const Pos after = at + static_cast<Pos>(name.size());
   if (after > size_ || !EqualIgnoringCase({data_ + at, name.size()}, name)) return false;
   return after == size_ || EndsElementName(data_[after]);
-}
-
-// The pending text is written as a line of its own unless it is blank; blanks that
-// follow collapse into the block's edge. In a cell, blanks after text that has
-// already gone to its open block are part of that text: they go there too, so
-// that where the text was cut off from CurrentLine changes nothing.
-void Converter::EndBlock() {
-  std::string& line = state_.CurrentLine;
-  if (line.find_first_not_of(' ') != std::string::npos || (InTable() && text_.layout.text_open)) {
-    FlushCurrentLine();
-  } else {
-    line.clear();
-  }
-  if (InTable()) text_.layout.text_open = false;  // text already in its cell ends there
-  state_.LastWasSpace = true;
 }
 
 // A comment opened at p ends at the first "-->" after its "<!" ("<!-->" is a whole

@@ -7,17 +7,11 @@
 
 namespace plaindoc {
 
-// What the UTF-8 mode does with an element that the tag rules do not know, on its
-// opening and closing tags alike. It is tried first, on the whole element name.
-enum class ElementAction {
-  kEndLine,      // a block: write the pending text unless it is blank
-  kSkipContent,  // code, not text: the content is dropped up to the end tag
-  kLayout,       // a rule of the block layout
-};
-
-// What an element is to the UTF-8 mode's block layout.
+// What an element is to the UTF-8 mode's block layout, on its opening and closing
+// tags alike. Its rule is tried first, on the whole element name.
 enum class LayoutRole : std::uint8_t {
-  kNone,
+  kLineBlock,       // a block that ends the line: the pending text, unless blank
+  kHidden,          // code, not text: the content is dropped up to the end tag
   kParagraph,       // p: a block of its own
   kBlock,           // another block set apart by blank lines
   kLineBreak,       // br
@@ -39,8 +33,7 @@ enum class LayoutRole : std::uint8_t {
 
 struct ElementRule {
   std::string_view name;
-  ElementAction action;
-  LayoutRole role = LayoutRole::kNone;
+  LayoutRole role;
 };
 
 // Sorted by name. A tag of an element here goes to this rule; the tag rules, which
@@ -49,54 +42,54 @@ struct ElementRule {
 // one lookup.
 // clang-format off
 inline constexpr std::array<ElementRule, 48> kElementRules = {{
-    {"address",    ElementAction::kEndLine},
-    {"article",    ElementAction::kEndLine},
-    {"aside",      ElementAction::kEndLine},
-    {"blockquote", ElementAction::kLayout, LayoutRole::kQuote},
-    {"br",         ElementAction::kLayout, LayoutRole::kLineBreak},
-    {"caption",    ElementAction::kLayout, LayoutRole::kCaption},
-    {"dd",         ElementAction::kLayout, LayoutRole::kDefinition},
-    {"details",    ElementAction::kEndLine},
-    {"dialog",     ElementAction::kEndLine},
-    {"dir",        ElementAction::kLayout, LayoutRole::kList},
-    {"div",        ElementAction::kEndLine},
-    {"dl",         ElementAction::kLayout, LayoutRole::kDefinitionList},
-    {"dt",         ElementAction::kLayout, LayoutRole::kTerm},
-    {"fieldset",   ElementAction::kEndLine},
-    {"figcaption", ElementAction::kEndLine},
-    {"figure",     ElementAction::kLayout, LayoutRole::kBlock},
-    {"footer",     ElementAction::kEndLine},
-    {"form",       ElementAction::kEndLine},
-    {"h1",         ElementAction::kLayout, LayoutRole::kHeading},
-    {"h2",         ElementAction::kLayout, LayoutRole::kHeading},
-    {"h3",         ElementAction::kLayout, LayoutRole::kHeading},
-    {"h4",         ElementAction::kLayout, LayoutRole::kHeading},
-    {"h5",         ElementAction::kLayout, LayoutRole::kHeading},
-    {"h6",         ElementAction::kLayout, LayoutRole::kHeading},
-    {"header",     ElementAction::kEndLine},
-    {"hgroup",     ElementAction::kEndLine},
-    {"hr",         ElementAction::kLayout, LayoutRole::kRule},
-    {"legend",     ElementAction::kEndLine},
-    {"li",         ElementAction::kLayout, LayoutRole::kListItem},
-    {"main",       ElementAction::kEndLine},
-    {"menu",       ElementAction::kLayout, LayoutRole::kList},
-    {"nav",        ElementAction::kEndLine},
-    {"ol",         ElementAction::kLayout, LayoutRole::kList},
-    {"p",          ElementAction::kLayout, LayoutRole::kParagraph},
-    {"pre",        ElementAction::kLayout, LayoutRole::kPre},
-    {"script",     ElementAction::kSkipContent},
-    {"section",    ElementAction::kEndLine},
-    {"style",      ElementAction::kSkipContent},
-    {"summary",    ElementAction::kEndLine},
-    {"table",      ElementAction::kLayout, LayoutRole::kTable},
-    {"tbody",      ElementAction::kLayout, LayoutRole::kRowGroup},
-    {"td",         ElementAction::kLayout, LayoutRole::kCell},
-    {"template",   ElementAction::kSkipContent},
-    {"tfoot",      ElementAction::kLayout, LayoutRole::kRowGroup},
-    {"th",         ElementAction::kLayout, LayoutRole::kCell},
-    {"thead",      ElementAction::kLayout, LayoutRole::kRowGroup},
-    {"tr",         ElementAction::kLayout, LayoutRole::kRow},
-    {"ul",         ElementAction::kLayout, LayoutRole::kList},
+    {"address",    LayoutRole::kLineBlock},
+    {"article",    LayoutRole::kLineBlock},
+    {"aside",      LayoutRole::kLineBlock},
+    {"blockquote", LayoutRole::kQuote},
+    {"br",         LayoutRole::kLineBreak},
+    {"caption",    LayoutRole::kCaption},
+    {"dd",         LayoutRole::kDefinition},
+    {"details",    LayoutRole::kLineBlock},
+    {"dialog",     LayoutRole::kLineBlock},
+    {"dir",        LayoutRole::kList},
+    {"div",        LayoutRole::kLineBlock},
+    {"dl",         LayoutRole::kDefinitionList},
+    {"dt",         LayoutRole::kTerm},
+    {"fieldset",   LayoutRole::kLineBlock},
+    {"figcaption", LayoutRole::kLineBlock},
+    {"figure",     LayoutRole::kBlock},
+    {"footer",     LayoutRole::kLineBlock},
+    {"form",       LayoutRole::kLineBlock},
+    {"h1",         LayoutRole::kHeading},
+    {"h2",         LayoutRole::kHeading},
+    {"h3",         LayoutRole::kHeading},
+    {"h4",         LayoutRole::kHeading},
+    {"h5",         LayoutRole::kHeading},
+    {"h6",         LayoutRole::kHeading},
+    {"header",     LayoutRole::kLineBlock},
+    {"hgroup",     LayoutRole::kLineBlock},
+    {"hr",         LayoutRole::kRule},
+    {"legend",     LayoutRole::kLineBlock},
+    {"li",         LayoutRole::kListItem},
+    {"main",       LayoutRole::kLineBlock},
+    {"menu",       LayoutRole::kList},
+    {"nav",        LayoutRole::kLineBlock},
+    {"ol",         LayoutRole::kList},
+    {"p",          LayoutRole::kParagraph},
+    {"pre",        LayoutRole::kPre},
+    {"script",     LayoutRole::kHidden},
+    {"section",    LayoutRole::kLineBlock},
+    {"style",      LayoutRole::kHidden},
+    {"summary",    LayoutRole::kLineBlock},
+    {"table",      LayoutRole::kTable},
+    {"tbody",      LayoutRole::kRowGroup},
+    {"td",         LayoutRole::kCell},
+    {"template",   LayoutRole::kHidden},
+    {"tfoot",      LayoutRole::kRowGroup},
+    {"th",         LayoutRole::kCell},
+    {"thead",      LayoutRole::kRowGroup},
+    {"tr",         LayoutRole::kRow},
+    {"ul",         LayoutRole::kList},
 }};
 // clang-format on
 

@@ -1,32 +1,11 @@
 """Plaindoc: HTML documents to plain text lines of a fixed maximum length.
 
 convert() takes a document in memory, convert_file() reads one from a file;
+``python3 -m plaindoc FILE...`` converts files as plaindoc-convert does, and
 ``python3 -m plaindoc.dask DIR...`` converts whole trees on a Dask cluster.
 """
 
-import os
+from ._plaindoc import LARGEST_INPUT, LARGEST_UTF8_INPUT, __version__, convert, convert_bytes, convert_file
+from ._plaindoc import read_input  # noqa: F401  (the file's bytes, as convert_file reads them)
 
-from ._plaindoc import LARGEST_INPUT, __version__, convert, convert_bytes
-
-__all__ = ["LARGEST_INPUT", "__version__", "convert", "convert_bytes", "convert_file"]
-
-
-def read_input(path):
-    """The bytes of the file at path; ValueError when it is longer than LARGEST_INPUT."""
-    with open(path, "rb") as file:
-        data = file.read(LARGEST_INPUT + 1)
-    if len(data) > LARGEST_INPUT:
-        raise ValueError(
-            f"{os.fsdecode(path)}: larger than the limit of {LARGEST_INPUT} bytes"
-        )
-    return data
-
-
-def convert_file(path, line_length=79, utf8=False):
-    """Converts the HTML file at path as convert() converts its bytes.
-
-    Returns bytes, or a str with utf8=True. Raises OSError when the file cannot be
-    read, ValueError when it is longer than LARGEST_INPUT bytes or line_length is
-    outside 32..250.
-    """
-    return convert(read_input(path), line_length, utf8)
+__all__ = ["LARGEST_INPUT", "LARGEST_UTF8_INPUT", "__version__", "convert", "convert_bytes", "convert_file"]

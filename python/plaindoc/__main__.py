@@ -11,18 +11,12 @@ import re
 import sys
 from concurrent.futures import ThreadPoolExecutor
 
-from . import LARGEST_INPUT, convert_bytes
-from ._plaindoc import LONGEST_LINE, SHORTEST_LINE, WEB_PAGE_MASK, output_path, web_pages
-from .batches import convert_one
+from ._plaindoc import (DEFAULT_LINE_LENGTH, DEFAULT_OUTPUT_TYPE, LARGEST_INPUT,
+                        LARGEST_UTF8_INPUT, WEB_PAGE_MASK,
+                        convert_input, list_inputs)
+from .arguments import line_length, output_type
 
 PROGRAM = "python3 -m plaindoc"
-
-
-def line_length(text):
-    """An optional sign and decimal digits, brought into 32..250; nothing else."""
-    if not re.fullmatch(r"[+-]?[0-9]+", text):
-        raise argparse.ArgumentTypeError(f"'{text}' is not a number")
-    return min(max(int(text), SHORTEST_LINE), LONGEST_LINE)
 
 
 def jobs(text):
@@ -31,28 +25,24 @@ def jobs(text):
     return int(text)
 
 
-def output_type(text):
-    if not text:
-        raise argparse.ArgumentTypeError("is empty")
-    return text
-
-
 def parse_arguments(argv):
     parser = argparse.ArgumentParser(
         prog=PROGRAM,
         description="Converts HTML documents to plain text files with a fixed maximum line "
         "length, as plaindoc-convert does: each FILE into a file next to it, named after it "
-        "with the output type as its extension. Files larger than 409600 bytes are refused. "
-        '"-" reads standard input and writes standard output.',
+        f"with the output type as its extension. Files larger than {LARGEST_INPUT} bytes "
+        f"({LARGEST_UTF8_INPUT} with -u) are "
+        'refused. "-" reads standard input and writes standard output.',
         epilog="Exit status: 0 when every file was converted; 1 when a file was refused or "
         "could not be read or written, or a folder was given without -r; 2 when the command "
         "line is wrong.",
     )
-    parser.add_argument("-w", "--line-length", type=line_length, default=79, metavar="N",
-                        help="maximum line length (default 79); below 32 counts as 32, "
-                        "above 250 as 250")
-    parser.add_argument("-t", "--type", type=output_type, default="txt", metavar="EXT",
-                        help="output file type, the extension of the outputs (default txt)")
+    parser.add_argument("-w", "--line-length", type=line_length, default=DEFAULT_LINE_LENGTH,
+                        metavar="N", help=f"maximum line length (default {DEFAULT_LINE_LENGTH}); "
+                        "below 32 counts as 32, above 250 as 250")
+    parser.add_argument("-t", "--type", type=output_type, default=DEFAULT_OUTPUT_TYPE,
+                        metavar="EXT", help="output file type, the extension of the outputs "
+                        f"(default {DEFAULT_OUTPUT_TYPE})")
     parser.add_argument("-u", "--utf8", action="store_true",
                         help="convert in the UTF-8 text mode (default: the 8-bit mode)")
     parser.add_argument("--stdout", action="store_true",
@@ -78,74 +68,26 @@ def _version():
     return __version__
 
 
-def inputs(args):
-    """(path, message) of every input in order; message is None for a file to convert."""
-    for path in args.files:
-        if path != "-" and os.path.isdir(path):
-            if not args.recursive:
-                yield path, "Is a folder; -r (--recursive) converts the files in it."
-                continue
-            files, failures = web_pages(path, args.mask or WEB_PAGE_MASK)
-            for found, _ in files:
-                yield found, None
-            for where, message in failures:
-                yield where, f"{message}."
-        else:
-            yield path, None
-
-
-def convert_to_stdout(path, args):
-    """The output of one file for standard output, or the message why there is none."""
-    try:
-        if path == "-":
-            data = sys.stdin.buffer.read(LARGEST_INPUT + 1)
-        else:
-            with open(path, "rb") as file:
-                data = file.read(LARGEST_INPUT + 1)
-    except OSError as error:
-        return None, f"{error.strerror or error}."
-    if len(data) > LARGEST_INPUT:
-        return None, f"larger than the limit of {LARGEST_INPUT} bytes."
-    return convert_bytes(data, args.line_length, args.utf8), None
-
-
-def convert(path, message, args):
-    """(output for standard output or None, message or None) of one input."""
-    if message is not None:
-        return None, message
-    if path == "-" or args.stdout:
-        return convert_to_stdout(path, args)
-    outcome = convert_one(path, args.line_length, args.utf8, args.type)
-    return None, None if outcome.error is None else f"{outcome.error}."
-
-
-def outputs_meet_files(work, output_type):
-    """Whether two files write the same output, or one writes a file another reads."""
-    seen = {os.path.realpath(path) for path, message in work if message is None}
-    for path, message in work:
-        if message is None:
-            output = os.path.realpath(output_path(path, output_type))
-            if output in seen:
-                return True
-            seen.add(output)
-    return False
-
-
 def run(args):
-    # Standard input, standard output and outputs that meet other files keep the
-    # files' order; otherwise threads convert side by side, as the engine runs
-    # without the interpreter lock.
-    work = list(inputs(args))
-    in_order = (args.stdout or any(path == "-" for path, _ in work)
-                or outputs_meet_files(work, args.type))
+    # Standard input and standard output keep the files' order; otherwise threads
+    # convert side by side, as the engine runs without the interpreter lock.
+    work, in_order = list_inputs(args.files, recursive=args.recursive,
+                                 mask=args.mask or WEB_PAGE_MASK, output_type=args.type,
+                                 to_stdout=args.stdout)
     workers = 1 if in_order else args.jobs or os.cpu_count() or 1
+    # Outputs on standard output are written straight to its descriptor.
+    sys.stdout.flush()
+    stdout = sys.stdout.fileno() if in_order else -1
+
+    def convert(path, message):
+        if message is not None:
+            return message
+        return convert_input(path, args.line_length, args.utf8, args.type,
+                             args.mask or WEB_PAGE_MASK, args.stdout, stdout)[1]
+
     status = 0
     with ThreadPoolExecutor(max_workers=workers) as pool:
-        for (path, _), (output, message) in zip(
-                work, pool.map(lambda item: convert(*item, args), work)):
-            if output is not None:
-                sys.stdout.buffer.write(output)
-                sys.stdout.buffer.flush()
+        for (path, _), message in zip(work, pool.map(lambda item: convert(*item), work)):
             if message is not None:
                 print(f"{PROGRAM}: {path}: {message}", file=sys.stderr)
                 status = 1

@@ -1,28 +1,20 @@
 """What a Dask worker runs: converts one batch of files, each output written next to
-its input by plaindoc-convert's own conversion and safe writer, and reports each
-file's outcome instead of raising, so that one failed file never loses the others
-of its batch."""
+its input by plaindoc-convert's own conversion, safe writer and messages, and reports
+each file's outcome instead of raising, so that one failed file never loses the
+others of its batch."""
 
 from typing import NamedTuple
 
-from ._plaindoc import LARGEST_INPUT, convert_to_file, output_path
+from ._plaindoc import convert_input
 
 
 class Outcome(NamedTuple):
     path: str
     size: int  # input bytes converted; 0 when it failed
-    error: str | None  # why it failed, without the path; None when converted
+    error: str | None  # plaindoc-convert's message, without the path; None when converted
 
 
-def convert_one(path: str, line_length: int, utf8: bool, output_type: str) -> Outcome:
-    try:
-        size = convert_to_file(path, output_path(path, output_type), line_length, utf8)
-    except OSError as error:
-        return Outcome(path, 0, str(error))
-    if size < 0:
-        return Outcome(path, 0, f"larger than the limit of {LARGEST_INPUT} bytes")
-    return Outcome(path, size, None)
-
-
-def convert_batch(paths: list[str], line_length: int, utf8: bool, output_type: str) -> list[Outcome]:
-    return [convert_one(path, line_length, utf8, output_type) for path in paths]
+def convert_batch(paths: list[str], line_length: int, utf8: bool, output_type: str,
+                  mask: str) -> list[Outcome]:
+    return [Outcome(path, *convert_input(path, line_length, utf8, output_type, mask))
+            for path in paths]

@@ -12,8 +12,12 @@ import os
 import sys
 import time
 
-from ._plaindoc import LONGEST_LINE, SHORTEST_LINE, web_pages
+from ._plaindoc import (DEFAULT_LINE_LENGTH, DEFAULT_OUTPUT_TYPE, WEB_PAGE_MASK,
+                        end_interrupted, end_writes_on_signals, file_sizes, list_inputs)
+from .arguments import line_length, output_type
 from .batches import Outcome, convert_batch
+
+PROGRAM = "python3 -m plaindoc.dask"
 # A batch is about this share of all the bytes per worker: enough batches to
 # balance the workers, few enough that a task's overhead stays small beside it.
 BATCHES_PER_WORKER = 8
@@ -24,20 +28,20 @@ WORKERLESS_SECONDS = 30
 
 def parse_arguments(argv):
     parser = argparse.ArgumentParser(
-        prog="python3 -m plaindoc.dask",
-        description="Converts every web page (*.htm*;*.sht*, letter case ignored) below "
+        prog=PROGRAM,
+        description=f"Converts every web page ({WEB_PAGE_MASK}, letter case ignored) below "
         "each DIR on a Dask cluster, each output next to its input, with the same bytes "
         "as plaindoc-convert. Hidden files and folders are skipped and symbolic links "
         "to folders are not followed.",
     )
     parser.add_argument("-u", "--utf8", action="store_true", help="UTF-8 text mode")
     parser.add_argument(
-        "-w", "--line-length", type=int, default=79, metavar="N",
-        help="maximum line length, brought into 32..250 (default 79)",
+        "-w", "--line-length", type=line_length, default=DEFAULT_LINE_LENGTH, metavar="N",
+        help=f"maximum line length, brought into 32..250 (default {DEFAULT_LINE_LENGTH})",
     )
     parser.add_argument(
-        "-t", "--type", default="txt", metavar="EXT",
-        help="output file type, the extension of the outputs (default txt)",
+        "-t", "--type", type=output_type, default=DEFAULT_OUTPUT_TYPE, metavar="EXT",
+        help=f"output file type, the extension of the outputs (default {DEFAULT_OUTPUT_TYPE})",
     )
     # -j was the first spelling; plaindoc-convert's -j counts files at once, not workers.
     parser.add_argument(
@@ -54,26 +58,23 @@ def parse_arguments(argv):
     args = parser.parse_args(argv)
     if args.workers is not None and args.workers < 1:
         parser.error("-n/--workers must be at least 1")
-    if not args.type or "/" in args.type:
-        parser.error("-t/--type must be a file extension without '/'")
     # Checked before a cluster is started or reached, which takes seconds.
     for folder in args.folders:
         if not os.path.isdir(folder):
             reason = "not a folder" if os.path.exists(folder) else "no such folder"
             parser.error(f"{folder}: {reason}")
-    args.line_length = min(max(args.line_length, SHORTEST_LINE), LONGEST_LINE)
     return args
 
 
-def find_files(folders):
-    """(absolute path, shown path, size) of every web page, and the messages of the
-    folders that could not be read."""
-    files, errors = [], []
-    for folder in folders:
-        found, failed = web_pages(folder)
-        files.extend((os.path.abspath(path), path, size) for path, size in found)
-        errors.extend(f"{path}: {message}" for path, message in failed)
-    return files, errors
+def find_files(folders, output_type):
+    """(absolute path, shown path, size) of every web page to convert, as
+    plaindoc-convert -r lists them, and the messages of the inputs refused in the
+    list: folders that could not be read, outputs that another input claims."""
+    inputs, _ = list_inputs(folders, recursive=True, output_type=output_type)
+    paths = [path for path, message in inputs if message is None]
+    files = [(os.path.abspath(path), path, size)
+             for path, size in zip(paths, file_sizes(paths))]
+    return files, [f"{path}: {message}" for path, message in inputs if message is not None]
 
 
 def make_batches(files, workers):
@@ -105,6 +106,8 @@ def start_client(args):
         threads_per_worker=1,
         processes=False,
         dashboard_address=None,
+        # Its web server on a free port: a busy default port would be warned about.
+        scheduler_kwargs={"dashboard_address": ":0"},
         silence_logs=logging.ERROR,
     )
     return Client(cluster)
@@ -114,15 +117,38 @@ class NoWorkers(Exception):
     """The cluster has had no worker for WORKERLESS_SECONDS."""
 
 
+class WorkerWatch:
+    """Tells how long the cluster has been without any worker, whatever the run is
+    waiting on: a task to end, or its result to come back."""
+
+    def __init__(self, client):
+        self.client = client
+        self.workerless_since = None
+
+    def check(self, progressed=False):
+        """Raises NoWorkers once there has been no worker for WORKERLESS_SECONDS."""
+        try:
+            workers = self.client.scheduler_info().get("workers")
+        except OSError:  # the scheduler itself is out of reach
+            workers = None
+        if progressed or workers:
+            self.workerless_since = None
+        elif self.workerless_since is None:
+            self.workerless_since = time.monotonic()
+        elif time.monotonic() - self.workerless_since > WORKERLESS_SECONDS:
+            raise NoWorkers
+
+
 def outcomes_as_completed(client, tasks, batches):
     """Each batch's outcomes as its task ends. A batch whose workers kept dying
-    fails as a whole; a cluster left without workers raises NoWorkers."""
+    fails as a whole; a cluster left without workers raises NoWorkers. Every wait
+    is short, so that the watch always runs."""
     from distributed import wait
     from distributed.scheduler import KilledWorker
 
     pending = set(tasks)
     batch_of = dict(zip(tasks, batches))
-    workerless_since = None
+    watch = WorkerWatch(client)
     while pending:
         try:
             done, pending = wait(pending, timeout=1, return_when="FIRST_COMPLETED")
@@ -130,20 +156,27 @@ def outcomes_as_completed(client, tasks, batches):
             done = set()
         for task in done:
             try:
-                yield from task.result()
+                yield from result_of(task, watch)
             except KilledWorker:
-                yield from (Outcome(path, 0, "its worker died") for path in batch_of[task])
-        if done or client.scheduler_info().get("workers"):
-            workerless_since = None
-        elif workerless_since is None:
-            workerless_since = time.monotonic()
-        elif time.monotonic() - workerless_since > WORKERLESS_SECONDS:
-            raise NoWorkers
+                yield from (Outcome(path, 0, "its worker died.") for path in batch_of[task])
+        watch.check(progressed=bool(done))
+
+
+def result_of(task, watch):
+    """The result of a task that has ended; fetching it may wait for workers again
+    (one that held it died, and it is computed anew)."""
+    while True:
+        try:
+            return task.result(timeout=1)
+        except TimeoutError:
+            watch.check()
 
 
 def run(args):
     started = time.monotonic()
-    files, failures = find_files(args.folders)
+    # A kill leaves no hidden file of a write in progress in this process.
+    end_writes_on_signals()
+    files, failures = find_files(args.folders, args.type)
     for message in failures:
         print(message, file=sys.stderr)
     shown = {path: name for path, name, _ in files}
@@ -153,7 +186,7 @@ def run(args):
         client = start_client(args)
     except ValueError as error:
         # Not an address at all: a usage error, as the other arguments' are.
-        print(f"python3 -m plaindoc.dask: error: --scheduler {args.scheduler}: {error}",
+        print(f"{PROGRAM}: error: --scheduler {args.scheduler}: {error}",
               file=sys.stderr)
         return 2
     except (OSError, TimeoutError) as error:
@@ -170,6 +203,7 @@ def run(args):
             line_length=args.line_length,
             utf8=args.utf8,
             output_type=args.type,
+            mask=WEB_PAGE_MASK,
             pure=False,
         )
         try:
@@ -203,7 +237,15 @@ def run(args):
 
 
 def main(argv=None):
-    return run(parse_arguments(argv))
+    args = parse_arguments(argv)
+    try:
+        return run(args)
+    except KeyboardInterrupt:
+        # One line, and the end at once, as a kill ends the run: the writes still
+        # in progress leave nothing behind, and no cluster is waited for.
+        print(f"{PROGRAM}: interrupted", file=sys.stderr, flush=True)
+        end_interrupted()
+        raise
 
 
 if __name__ == "__main__":

@@ -16,7 +16,7 @@ TEST(IoErrors, ErrnoMapsToTheRuntimeCodeAndMessage) {
   const Case cases[] = {
       {ENOENT, 2, "File not found"},
       {ENOTDIR, 3, "Invalid filename"},
-      {ENAMETOOLONG, 3, "Invalid filename"},
+      {ENAMETOOLONG, 3, "File name too long"},
       {EINVAL, 3, "Invalid filename"},
       {EMFILE, 4, "Too many open files"},
       {ENFILE, 4, "Too many open files"},

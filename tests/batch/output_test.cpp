@@ -1,5 +1,10 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -100,6 +105,12 @@ TEST(SaveOutput, RefusalsNameThePathAndTheReason) {
   WriteFile(dir / "notes", "the link's target");
   fs::create_symlink(dir / "notes", dir / "link.txt");
   WriteFile(dir / "page.htm", "<p>the input");
+  ASSERT_EQ(::mkfifo((dir / "pipe.txt").c_str(), 0666), 0);
+  const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{.sun_family = AF_UNIX, .sun_path = {}};
+  const std::string socket_path = dir / "socket.txt";
+  socket_path.copy(address.sun_path, sizeof address.sun_path - 1);
+  ASSERT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
   struct stat input {};
   ::stat((dir / "page.htm").c_str(), &input);
   const FileIdentity page{input.st_dev, input.st_ino};
@@ -113,6 +124,10 @@ TEST(SaveOutput, RefusalsNameThePathAndTheReason) {
       {dir / "folder.txt", "Is a directory"},
       {dir / "link.txt", "Is a symbolic link"},
       {dir / "page.htm", "Is the input file"},
+      // Never opened: a pipe would wait for a reader, a device take the bytes.
+      {dir / "pipe.txt", "Is a named pipe"},
+      {socket_path, "Is a socket"},
+      {"/dev/null", "Is a device"},
   };
   for (const Case& c : cases) {
     try {
@@ -127,7 +142,9 @@ TEST(SaveOutput, RefusalsNameThePathAndTheReason) {
   EXPECT_EQ(ReadFile(dir / "notes"), "the link's target");
   EXPECT_TRUE(fs::is_symlink(dir / "link.txt"));
   EXPECT_EQ(ReadFile(dir / "page.htm"), "<p>the input");
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 5);
+  EXPECT_TRUE(fs::is_fifo(dir / "pipe.txt"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 7);
+  ::close(socket);
 }
 
 TEST(SaveOutput, ANewFileHasThePermissionsTheCreationMaskLeaves) {
@@ -141,15 +158,45 @@ TEST(SaveOutput, ANewFileHasThePermissionsTheCreationMaskLeaves) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 1);
 }
 
-TEST(SaveOutput, AFullDeviceIsAStreamWriteError) {
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+// A write killed between making its hidden file and renaming it leaves that file;
+// the next write of the target removes it, and nothing that only looks like one.
+TEST(SaveOutput, ClearsALeftoverOfAKilledWriteAndNothingElse) {
+  namespace fs = std::filesystem;
+  TempDir dir;
+  WriteFile(dir / "out.txt", "old");
+  WriteFile(dir / ".out.txt.plaindoc-0", "a killed write's whole new file");
+  WriteFile(dir / "elsewhere", "a link's target");
+  fs::create_symlink(dir / "elsewhere", dir / ".out.txt.plaindoc-1");
+  WriteFile(dir / "kept", "a file with a second name");
+  fs::create_hard_link(dir / "kept", dir / ".out.txt.plaindoc-2");
+  // A write in progress in another process holds its file locked.
+  WriteFile(dir / ".out.txt.plaindoc-3", "being written");
+  const int held = ::open((dir / ".out.txt.plaindoc-3").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  WriteFile(dir / ".out.txt.backup", "the user's own");
+  WriteFile(dir / ".out.txt.plaindoc-12", "the user's own");
+
+  SaveOutput(dir / "out.txt", LinesFrom({"new"}));
+  EXPECT_EQ(ReadFile(dir / "out.txt"), "new\r\n");
+  EXPECT_FALSE(fs::exists(dir / ".out.txt.plaindoc-0"));
+  EXPECT_TRUE(fs::is_symlink(dir / ".out.txt.plaindoc-1"));
+  EXPECT_EQ(ReadFile(dir / "elsewhere"), "a link's target");
+  EXPECT_EQ(ReadFile(dir / ".out.txt.plaindoc-2"), "a file with a second name");
+  EXPECT_EQ(ReadFile(dir / ".out.txt.plaindoc-3"), "being written");
+  EXPECT_TRUE(fs::exists(dir / ".out.txt.backup"));
+  EXPECT_TRUE(fs::exists(dir / ".out.txt.plaindoc-12"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 8);
+
+  // With every hidden name taken by something else the old file stays as it was.
+  fs::create_hard_link(dir / "kept", dir / ".out.txt.plaindoc-0");
   try {
-    SaveOutput("/dev/full", LinesFrom({"x"}));
+    SaveOutput(dir / "out.txt", LinesFrom({"newer"}));
     ADD_FAILURE() << "no error";
   } catch (const PlaindocError& e) {
-    EXPECT_STREQ(e.what(), "Stream write error");
-    EXPECT_EQ(e.Detailed(), "Stream write error: No space left on device");
+    EXPECT_EQ(e.reason(), "File exists");
   }
+  EXPECT_EQ(ReadFile(dir / "out.txt"), "new\r\n");
+  ::close(held);
 }
 
 }  // namespace

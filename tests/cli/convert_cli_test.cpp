@@ -65,6 +65,47 @@ TEST_F(ConvertCli, TypeOptionNamesTheOutputButNeverReplacesTheInput) {
   EXPECT_EQ(Read("page.htm"), "<b>x</b>");
 }
 
+// No output replaces another input of the run or one of its web pages, and no two
+// inputs write one output: the input that would is refused, named, and the others
+// are converted.
+TEST_F(ConvertCli, OutputsClaimedByAnotherFileAreRefused) {
+  struct Case {
+    const char* args;
+    const char* err;
+    const char* written;  // a.txt
+  };
+  const Case cases[] = {
+      {"a.htm a.html", "a.html: Cannot create file a.txt: Is the output of a.htm.\n", "_a_\r\n"},
+      {"-j 2 a.htm ./a.html", "./a.html: Cannot create file ./a.txt: Is the output of a.htm.\n",
+       "_a_\r\n"},
+      {"-t htm a.html a.htm",
+       "a.html: Cannot create file a.htm: Is another input of this run.\n"
+       "plaindoc-convert: a.htm: Cannot create file a.htm: Is the input file.\n",
+       ""},
+      {"-t htm b.html", "b.html: Cannot create file b.htm: Is a web page.\n", ""},
+      {"-r -t htm .",
+       "./a.htm: Cannot create file ./a.htm: Is the input file.\n"
+       "plaindoc-convert: ./a.html: Cannot create file ./a.htm: Is another input of this run.\n"
+       "plaindoc-convert: ./b.htm: Cannot create file ./b.htm: Is the input file.\n"
+       "plaindoc-convert: ./b.html: Cannot create file ./b.htm: Is another input of this run.\n",
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    Write("a.htm", "<b>a</b>");
+    Write("a.html", "<i>a</i>");
+    Write("b.html", "<i>b</i>");
+    Write("b.htm", "b's own page");
+    const RunResult r = Run(c.args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "plaindoc-convert: " + std::string(c.err));
+    EXPECT_EQ(Read("a.htm"), "<b>a</b>");
+    EXPECT_EQ(Read("b.htm"), "b's own page");
+    EXPECT_EQ(Exists("a.txt") ? Read("a.txt") : "", c.written);
+    std::filesystem::remove(At("a.txt"));
+  }
+}
+
 TEST_F(ConvertCli, LineLengthIsAWholeNumberBroughtIntoRange) {
   const std::string text(300, 'x');
   Write("long.htm", text);
@@ -294,6 +335,8 @@ TEST_F(ConvertCli, UsageHelpAndVersion) {
       {"--no-such-option", "plaindoc-convert: unknown option: --no-such-option"},
       {"-w", "plaindoc-convert: --line-length: 1 required N missing"},
       {"-t '' a.htm", "plaindoc-convert: --type: must not be empty"},
+      {"-t x/../../escaped a.htm",
+       "plaindoc-convert: --type: must not contain \"/\": an output stays in its input's folder"},
   };
   for (const Case& c : cases) {
     const RunResult r = Run(c.args);
@@ -305,6 +348,7 @@ TEST_F(ConvertCli, UsageHelpAndVersion) {
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("--line-length"), std::string::npos);
   EXPECT_NE(help.out.find("-u,--utf8"), std::string::npos);
+  EXPECT_TRUE(help.out.ends_with("docs.\n")) << "the shell's next line runs into the help";
   const RunResult version = Run("--version");
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("plaindoc-convert ", 0), 0u);

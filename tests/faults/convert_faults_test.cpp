@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -124,7 +125,8 @@ class ConvertFaults : public ::testing::Test {
         ::open((scratch_ / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     ASSERT_GE(out_fd, 0);
     ASSERT_GE(err_fd, 0);
-    std::vector<std::string> words = {program_};
+    std::vector<std::string> words = run_under_;
+    words.push_back(program_);
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
@@ -146,6 +148,12 @@ class ConvertFaults : public ::testing::Test {
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{disk_left, disk_left};
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(125);
+      }
+      // A run that hangs fails its test rather than holding up the others.
+      ::alarm(120);
+      // The sanitizers' leak check cannot run under a tracer.
+      if (const char* asan = std::getenv("ASAN_OPTIONS"); asan != nullptr && !run_under_.empty()) {
+        ::setenv("ASAN_OPTIONS", (std::string(asan) + ":detect_leaks=0").c_str(), 1);
       }
       ::execv(argv[0], argv.data());
       ::_exit(126);
@@ -191,6 +199,8 @@ class ConvertFaults : public ::testing::Test {
   TempDir dir_;
   TempDir scratch_;
   const std::string program_ = scratch_ / "plaindoc-convert";
+  // A program that runs plaindoc-convert, with its arguments before it (strace).
+  std::vector<std::string> run_under_;
   pid_t child_ = -1;
   int input_ = -1;
 };
@@ -295,6 +305,13 @@ TEST_F(ConvertFaults, OutputsThatCannotBeWritten) {
       // A link's target is never written: here it would be a full disk.
       {"a link at the output's name", [&] { fs::create_symlink("/dev/full", At("sub/b.txt")); },
        "plaindoc-convert: sub/b.htm: Cannot create file sub/b.txt: Is a symbolic link.\n"},
+      // Opening it would wait for a reader for ever.
+      {"a named pipe at the output's name",
+       [&] {
+         ASSERT_EQ(::mkfifo(At("sub/b.txt").c_str(), 0666), 0);
+         fs::permissions(At("sub/b.txt"), fs::perms::all);
+       },
+       "plaindoc-convert: sub/b.htm: Cannot create file sub/b.txt: Is a named pipe.\n"},
       {"unreadable input", [&] { fs::permissions(At("sub/b.htm"), fs::perms::none); },
        "plaindoc-convert: sub/b.htm: File access denied.\n"},
   };
@@ -373,22 +390,24 @@ TEST_F(ConvertFaults, DiskFillingUpDuringAnOutput) {
       << "b.txt holds " << left.size() << " bytes: the start of its new output";
 }
 
-// Two inputs that name the same output, converted at once: as one after the
-// other, the later file on the command line gives the output, whole. The first
-// takes far longer to convert, so it finishes last when both run together. A
+// Two inputs that name the same output, converted at once: the later file on the
+// command line is refused, named, and the earlier one gives the output, whole. The
+// earlier takes far longer to convert, so it would finish last if both ran. A
 // folder reached through a link is the same folder.
-TEST_F(ConvertFaults, InputsNamingTheSameOutputKeepTheirOrder) {
+TEST_F(ConvertFaults, InputsNamingTheSameOutputGiveItOnce) {
   fs::create_directory_symlink(".", At("alias"));
   Write("page.htm", Page(400000));
   Write("page.html", "<b>the later file</b>");
-  for (const char* later : {"page.html", "alias/page.html"}) {
+  for (const std::string later : {"page.html", "alias/page.html"}) {
     SCOPED_TRACE(later);
     fs::remove(At("page.txt"));
     const RunResult r = Run({"-j", "2", "page.htm", later});
-    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "plaindoc-convert: " + later + ": Cannot create file " +
+                         later.substr(0, later.size() - 4) + "txt: Is the output of page.htm.\n");
     const std::string output = Read("page.txt");
-    EXPECT_TRUE(output == Expected(Read("page.html")))
-        << "page.txt holds " << output.size() << " bytes, not the output of page.html";
+    EXPECT_TRUE(output == Expected(Read("page.htm")))
+        << "page.txt holds " << output.size() << " bytes, not the output of page.htm";
   }
 }
 
@@ -490,6 +509,148 @@ TEST_F(ConvertFaults, InterruptedRunLeavesOnlyWholeOutputs) {
     }
     if (hidden_names) ::umount2("/proc", MNT_DETACH);
   }
+}
+
+// Without /proc a sanitizer build's leak check fails the exit, whatever the run did.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kStatusWithoutProc = false;
+#else
+constexpr bool kStatusWithoutProc = true;
+#endif
+
+// strace's arguments that stop every rename of plaindoc-convert and deliver `signal`
+// there instead: after the new file is linked under its hidden name, before it
+// replaces the old one. Empty where there is no strace.
+std::vector<std::string> SignalAtTheRename(int signal) {
+  const std::string strace = "/usr/bin/strace";
+  if (!fs::exists(strace)) return {};
+  const std::string renames = "rename,renameat,renameat2";
+  return {strace,
+          "-f",
+          "-qq",
+          "-o",
+          "/dev/null",
+          "-e",
+          "trace=" + renames,
+          "-e",
+          "inject=" + renames + ":error=EIO:signal=SIG" + sigabbrev_np(signal)};
+}
+
+// Every signal that ends a run, between the link under the hidden name and the
+// rename: the hidden file goes, the old output stays whole and the status is 128 +
+// the signal. kill -9 there leaves the whole new file under its hidden name, and the
+// next run of that output removes it. Twice: with unnamed new files, and with hidden
+// names from the start (no /proc to name an unnamed file with).
+TEST_F(ConvertFaults, EndingSignalsBeforeTheRenameLeaveNoHiddenFileForLong) {
+  if (SignalAtTheRename(SIGHUP).empty()) GTEST_SKIP() << "no strace";
+  Write("b.htm", "<b>bee</b>");
+  for (const bool hidden_names : {false, true}) {
+    SCOPED_TRACE(hidden_names ? "hidden names" : "unnamed files");
+    if (hidden_names) {
+      if (const std::string why = MountSmallDisk("/proc", "size=4k"); !why.empty()) {
+        GTEST_SKIP() << "/proc cannot be hidden here (" << why << ")";
+      }
+    }
+    for (const int signal : {SIGHUP, SIGQUIT, SIGPIPE, SIGINT, SIGTERM, SIGKILL}) {
+      SCOPED_TRACE(sigabbrev_np(signal));
+      Write("b.txt", "the output of an earlier run");
+      fs::permissions(At("b.txt"), fs::perms::all);
+      run_under_ = SignalAtTheRename(signal);
+      RunResult r = Run({"b.htm"});
+      run_under_.clear();
+      EXPECT_EQ(Read("b.txt"), "the output of an earlier run");
+      if (signal != SIGKILL) {
+        EXPECT_EQ(r.status, 128 + signal);
+        EXPECT_EQ(HiddenFiles(dir_.path()), std::vector<std::string>{});
+        continue;
+      }
+      EXPECT_EQ(r.status, -1);
+      const std::vector<std::string> left = HiddenFiles(dir_.path());
+      ASSERT_EQ(left, std::vector<std::string>{At(".b.txt.plaindoc-0")});
+      EXPECT_EQ(ReadFile(left[0]), Expected(Read("b.htm")));
+      r = Run({"b.htm"});
+      if (kStatusWithoutProc || !hidden_names) {
+        EXPECT_EQ(r.status, 0) << r.err;
+      }
+      EXPECT_EQ(HiddenFiles(dir_.path()), std::vector<std::string>{});
+      EXPECT_EQ(Read("b.txt"), Expected(Read("b.htm")));
+    }
+    if (hidden_names) ::umount2("/proc", MNT_DETACH);
+  }
+}
+
+// The umask decides a new output's mode, and a replacement keeps the old one, also
+// where /proc, in which a process can read its umask, is missing or unreadable.
+TEST_F(ConvertFaults, OutputModesHoldWithoutProc) {
+  Write("b.htm", "<b>bee</b>");
+  const mode_t mask = ::umask(077);
+  // strace fails every opening of the process's status, where the umask stands.
+  run_under_ = {"/usr/bin/strace",
+                "-qq",
+                "-o",
+                "/dev/null",
+                "-P",
+                "/proc/self/status",
+                "-e",
+                "trace=open,openat",
+                "-e",
+                "inject=open,openat:error=ENOENT"};
+  if (fs::exists(run_under_[0])) {
+    Write("b.txt", "the output of an earlier run");
+    fs::permissions(At("b.txt"), fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec &
+                                     ~fs::perms::others_exec & ~fs::perms::group_write &
+                                     ~fs::perms::others_write);
+    const RunResult r = Run({"b.htm"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(fs::status(At("b.txt")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                  fs::perms::others_read);
+    fs::remove(At("b.txt"));
+  }
+  run_under_.clear();
+  if (const std::string why = MountSmallDisk("/proc", "size=4k"); !why.empty()) {
+    ::umask(mask);
+    GTEST_SKIP() << "/proc cannot be hidden here (" << why << ")";
+  }
+  const RunResult r = Run({"b.htm"});
+  ::umount2("/proc", MNT_DETACH);
+  ::umask(mask);
+  if (kStatusWithoutProc) {
+    EXPECT_EQ(r.status, 0) << r.err;
+  }
+  EXPECT_EQ(fs::status(At("b.txt")).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// A deep tree: each folder is opened from the one above it, not by its path resolved
+// from the top, and no path is resolved link by link for each folder.
+TEST_F(ConvertFaults, DeepTreeIsWalkedWithoutResolvingPathsPerFolder) {
+  const std::string strace = "/usr/bin/strace";
+  if (!fs::exists(strace)) GTEST_SKIP() << "no strace";
+  constexpr int kDepth = 300;
+  std::string folder = "deep";
+  for (int level = 0; level < kDepth; ++level) {
+    fs::create_directory(At(folder));
+    fs::permissions(At(folder), fs::perms::all);
+    Write(folder + "/a.htm", "<p>level</p>");
+    folder += "/d";
+  }
+  const std::string log = At("calls");  // where the program, as an ordinary user, may write
+  run_under_ = {strace, "-f", "-qq", "-o", log, "-e", "trace=readlink,readlinkat,open,openat"};
+  const RunResult r = Run({"-r", "deep"});
+  run_under_.clear();
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Read(folder.substr(0, folder.size() - 2) + "/a.txt"), Expected("<p>level</p>"));
+  std::ifstream calls(log);
+  int resolved = 0;
+  int folders_by_path = 0;
+  for (std::string call; std::getline(calls, call);) {
+    resolved += call.find("readlink") != std::string::npos;
+    folders_by_path += call.find("O_DIRECTORY") != std::string::npos &&
+                       call.find("O_PATH") == std::string::npos &&
+                       call.find("deep/d/d") != std::string::npos;
+  }
+  EXPECT_LT(resolved, 10);
+  EXPECT_EQ(folders_by_path, 0);
 }
 
 // A named pipe is read to its end, not by its size (0), and refused over the limit.

@@ -68,9 +68,13 @@ def test_output_types_and_bytes_like_inputs():
         (lambda: plaindoc.convert(b"", line_length="79"), TypeError, ["line_length"]),
         (lambda: plaindoc.convert(b"", line_length=31), ValueError, ["32..250", "31"]),
         (lambda: plaindoc.convert(b"", line_length=251), ValueError, ["32..250", "251"]),
+        (lambda: plaindoc.convert(b"", line_length=2**31), ValueError, ["32..250", "2147483648"]),
+        (lambda: plaindoc.convert_file(2), TypeError, ["int"]),  # never a descriptor
+        (lambda: plaindoc.convert_file(None), TypeError, ["NoneType"]),
         (lambda: plaindoc.convert(b"x" * 409601), ValueError, ["409601", "409600"]),
     ],
-    ids=["str-8bit", "int", "none", "line-length-str", "too-short", "too-long", "too-large"],
+    ids=["str-8bit", "int", "none", "line-length-str", "too-short", "too-long",
+         "line-length-huge", "path-int", "path-none", "too-large"],
 )
 def test_bad_arguments_raise(call, error, words):
     with pytest.raises(error) as raised:

@@ -5,14 +5,17 @@ still converts, and a summary. The tree walk is checked on its own first."""
 import os
 import pathlib
 import shutil
+import signal
 import subprocess
 import sys
+import threading
+import time
 
 import pytest
 
 import plaindoc.dask
 from conftest import CONVERT, MODES
-from plaindoc._plaindoc import output_path, web_pages
+from plaindoc._plaindoc import file_sizes, list_inputs, output_path
 
 
 @pytest.mark.parametrize(
@@ -59,7 +62,7 @@ def test_tree_walk(tmp_path):
     root = tmp_path / "root"
     root.mkdir()
     converted = make_tree(root)
-    files, errors = web_pages(root)
+    files, in_order = list_inputs([root], recursive=True)
     found = [os.path.relpath(path, root) for path, _ in files]
     # Sorted per folder with letter case ignored ("b." before "ba"), a subfolder's
     # files in its place.
@@ -67,9 +70,8 @@ def test_tree_walk(tmp_path):
                      "link.html", "sub/deep.htm", "sub/inner/z.html", "Zed.htm",
                      "\u00e9t\u00e9.htm"]
     assert sorted(found) == sorted(converted + ["bad.html", "big.html"])
-    assert dict(files)[str(root / "big.html")] == 409601
-    assert errors == []
-    assert web_pages(root / "missing") == ([], [(str(root / "missing"), "File not found")])
+    assert [message for _, message in files] == [None] * len(found) and not in_order
+    assert file_sizes([root / "big.html", root / "missing"]) == [409601, 0]
 
 
 @pytest.mark.parametrize("utf8", MODES)
@@ -86,7 +88,8 @@ def test_dask_converts_a_tree_like_plaindoc_convert(tmp_path, utf8):
         capture_output=True, text=True, timeout=300,
     )
     assert run.returncode == 1, run.stderr
-    assert (f"{root}/big.html: larger than the limit of 409600 bytes" in run.stderr) != utf8
+    assert (f"{root}/big.html: This file is larger than 409600 bytes and cannot be converted."
+            in run.stderr) != utf8
     assert f"{root}/bad.html: Cannot create file {root}/bad.txt: Is a directory" in run.stderr
     summary = "10 files converted" if utf8 else "9 files converted"
     assert summary in run.stdout and ("1 failed" if utf8 else "2 failed") in run.stdout
@@ -154,7 +157,8 @@ def test_dask_never_writes_over_its_input_or_through_a_link(tmp_path):
                           str(tmp_path)], capture_output=True, text=True, timeout=300)
     assert run.returncode == 1
     assert f"page.htm: Cannot create file {tmp_path}/page.htm: Is the input file" in run.stderr
-    assert f"a.html: Cannot create file {tmp_path}/a.htm: Is a symbolic link" in run.stderr
+    assert f"a.htm: Cannot create file {tmp_path}/a.htm: Is a symbolic link" in run.stderr
+    assert f"a.html: Cannot create file {tmp_path}/a.htm: Is another input" in run.stderr
     assert (tmp_path / "page.htm").read_bytes() == b"<p>the input"
     assert (tmp_path / "notes").read_bytes() == b"the link's target"
 
@@ -178,6 +182,72 @@ def test_a_cluster_without_workers_is_given_up(tmp_path, monkeypatch, capsys):
     assert status == 1
     assert "no worker for 1 s; giving up with 0 files converted" in capsys.readouterr().err
     assert not (tmp_path / "a.txt").exists()
+
+
+# A result lost with its worker is computed anew, which waits for a worker again:
+# that wait gives up as well. The workers are lost as soon as a task has ended.
+def test_a_result_lost_with_its_worker_is_given_up(tmp_path, monkeypatch, capsys):
+    import distributed
+    from distributed import LocalCluster
+
+    (tmp_path / "a.htm").write_bytes(b"<p>a")
+    monkeypatch.setattr(plaindoc.dask, "WORKERLESS_SECONDS", 1)
+    outcome = []
+    with LocalCluster(n_workers=1, threads_per_worker=1, processes=False,
+                      dashboard_address=None) as cluster:
+        real_wait = distributed.wait
+
+        def wait_then_lose_the_workers(*args, **kwargs):
+            done, pending = real_wait(*args, **kwargs)
+            for worker in list(cluster.workers.values()) if done else []:
+                cluster.sync(worker.close)
+            return done, pending
+
+        monkeypatch.setattr(distributed, "wait", wait_then_lose_the_workers)
+        run = threading.Thread(daemon=True, target=lambda: outcome.append(
+            plaindoc.dask.main(["--scheduler", cluster.scheduler_address, str(tmp_path)])))
+        run.start()
+        run.join(timeout=60)
+        assert not run.is_alive(), "still waiting for a result without workers"
+    assert outcome == [1]
+    assert "no worker for 1 s; giving up" in capsys.readouterr().err
+
+
+# Ctrl-C while the run waits for its tasks: one line, and the status of an interrupt.
+def test_ctrl_c_ends_the_run_with_one_line(tmp_path):
+    from distributed import LocalCluster
+
+    (tmp_path / "a.htm").write_bytes(b"<p>a")
+    with LocalCluster(n_workers=0, processes=False, protocol="tcp://", host="127.0.0.1",
+                      dashboard_address=None) as cluster:
+        run = subprocess.Popen([sys.executable, "-m", "plaindoc.dask", "--scheduler",
+                                cluster.scheduler_address, str(tmp_path)],
+                               stderr=subprocess.PIPE, text=True)
+        deadline = time.monotonic() + 60
+        while not cluster.scheduler.tasks:
+            assert time.monotonic() < deadline, "the run never sent its tasks"
+            time.sleep(0.05)
+        run.send_signal(signal.SIGINT)
+        _, err = run.communicate(timeout=60)
+    assert (run.returncode, err) == (130, "python3 -m plaindoc.dask: interrupted\n")
+
+
+# SIGTERM, SIGHUP or SIGQUIT between an output's hidden name and its renaming
+# removes the hidden file; the old output stays whole.
+@pytest.mark.parametrize("signal_name", ["SIGTERM", "SIGHUP", "SIGQUIT"])
+def test_a_kill_leaves_no_hidden_file(tmp_path, signal_name):
+    strace = shutil.which("strace")
+    if strace is None or subprocess.run([strace, "-o", os.devnull, "true"]).returncode != 0:
+        pytest.skip("no strace that may trace here")
+    (tmp_path / "a.htm").write_bytes(b"<p>new")
+    (tmp_path / "a.txt").write_bytes(b"old")
+    run = subprocess.run([strace, "-f", "-o", os.devnull, "-e",
+                          f"inject=linkat:signal={signal_name}:when=1", sys.executable, "-m",
+                          "plaindoc.dask", "-n", "1", str(tmp_path)],
+                         capture_output=True, text=True, timeout=300)
+    assert run.returncode == 128 + getattr(signal, signal_name), run.stderr
+    assert sorted(os.listdir(tmp_path)) == ["a.htm", "a.txt"]
+    assert (tmp_path / "a.txt").read_bytes() == b"old"
 
 
 # On a full disk the old outputs stay whole, no partial file is left, and the
@@ -207,3 +277,56 @@ cat {disk}/a.txt
     assert "a.htm: Stream write error: No space left on device" in run.stderr
     assert "0 files converted" in run.stdout and "2 failed" in run.stdout
     assert run.stdout.split("status 1\n")[1] == "a.htm\na.txt\nb.htm\nfiller\nold"
+
+
+def converted_tree(front_end: list[str], pages: dict[str, bytes], root: pathlib.Path):
+    """The files and messages that a front end leaves on a tree of pages: (status,
+    {path: bytes}, sorted message lines with the root as ROOT and without the
+    program's name)."""
+    for name, data in pages.items():
+        (root / name).parent.mkdir(parents=True, exist_ok=True)
+        (root / name).write_bytes(data)
+    (root / "bad.txt").mkdir()  # the output of bad.html cannot be written
+    done = subprocess.run([*front_end, str(root)], capture_output=True, text=True, timeout=300)
+    files = {str(p.relative_to(root)): p.read_bytes() for p in root.rglob("*") if p.is_file()}
+    lines = [line.replace(str(root), "ROOT").split(": ", 1)[-1] if line.startswith(
+        (f"{CONVERT}: ", "plaindoc-convert: ", "python3 -m plaindoc: ")) else
+        line.replace(str(root), "ROOT") for line in done.stderr.splitlines()]
+    return done.returncode, files, sorted(lines)
+
+
+# Names that claim one output, a page too large and an output that cannot be
+# written: every front end that converts a tree leaves the same files and says the
+# same about each file.
+def test_front_ends_agree_on_clashing_names(tmp_path):
+    pages = {
+        "a.htm": b"<p>the first a",
+        "a.html": b"<p>the second a",
+        "sub/c.html": b"<p>c",
+        "sub/c.shtml": b"<p>c again",
+        "sub/d.HTM": b"<b>d</b>",
+        "big.htm": b"x" * 409601,
+        "bad.html": b"<p>bad",
+    }
+    results = {}
+    for name, front_end in [
+        ("cli", [CONVERT, "-r", "-w", "40"]),
+        ("module", [sys.executable, "-m", "plaindoc", "-r", "-w", "40"]),
+        ("dask", [sys.executable, "-m", "plaindoc.dask", "-n", "2", "-w", "40"]),
+    ]:
+        (tmp_path / name).mkdir()
+        results[name] = converted_tree(front_end, pages, tmp_path / name)
+    status, files, messages = results["cli"]
+    assert status == 1
+    assert files["a.txt"] == b"\r\nthe first a\r\n" and files["sub/c.txt"] == b"\r\nc\r\n"
+    assert messages == sorted([
+        "ROOT/a.html: Cannot create file ROOT/a.txt: Is the output of ROOT/a.htm.",
+        "ROOT/sub/c.shtml: Cannot create file ROOT/sub/c.txt: Is the output of ROOT/sub/c.html.",
+        "ROOT/bad.html: Cannot create file ROOT/bad.txt: Is a directory.",
+        "ROOT/big.htm: This file is larger than 409600 bytes and cannot be converted. ",
+        "Contact the author and ask for a better version! https://plaindoc.example.org/",
+    ])
+    assert results["module"] == results["cli"]
+    dask_status, dask_files, dask_messages = results["dask"]
+    assert (dask_status, dask_files) == (status, files)
+    assert dask_messages == messages

@@ -1,5 +1,5 @@
 """python3 -m plaindoc against plaindoc-convert: the same command lines give the same
-outputs, the same exit status and the same files named on standard error."""
+outputs, the same exit status and the same messages on standard error."""
 
 import pathlib
 import shutil
@@ -15,6 +15,7 @@ PAGES = {
     "b.HTML": "<p>Grüße &mdash; &#8212;</p>".encode(),
     "big.htm": b"x" * 409601,
     "docs/c.html": b"<ul><li>one<li>two</ul>",
+    "docs/c.shtml": b"<p>the same output as c.html",
     "docs/notes.txt": b"not a web page",
 }
 
@@ -35,8 +36,10 @@ def run(command, cwd, stdin=b""):
         (["--stdout", "-w", "32", "a.htm", "b.HTML"], b""),
         (["-"], b"<b>from</b> standard input"),
         (["-j", "2", "a.htm", "b.HTML"], b""),
+        (["-t", "htm", "-r", "docs", "b.HTML"], b""),
         (["-w", "abc", "a.htm"], b""),  # usage errors: status 2
         (["-t", "", "a.htm"], b""),
+        (["-t", "x/../../escaped", "a.htm"], b""),
         (["--mask", "*", "a.htm"], b""),
         (["--no-such-option", "a.htm"], b""),
         ([], b""),
@@ -54,7 +57,10 @@ def test_same_as_plaindoc_convert(tmp_path, args, stdin):
                    for p in sorted(root.rglob("*")) if p.is_file()}
         named = [page for page in [*PAGES, "missing.htm", "docs"] if f": {page}: " in
                  done.stderr.decode()]
-        results[name] = (done.returncode, done.stdout, outputs, named)
+        # Usage errors are worded by each parser; every other message is the same.
+        messages = [line.removeprefix("plaindoc-convert: ").removeprefix("python3 -m plaindoc: ")
+                    for line in done.stderr.decode().splitlines()] if done.returncode != 2 else []
+        results[name] = (done.returncode, done.stdout, outputs, named, messages)
         shutil.rmtree(root)
     assert results["module"] == results["cli"]
 

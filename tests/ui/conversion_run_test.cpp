@@ -318,6 +318,108 @@ TEST_F(ConversionRunTest, AnOutputNeverReplacesItsInput) {
   EXPECT_EQ(Read("page.htm"), "<b>x</b>");
 }
 
+// No output replaces another input of the run, an output the run has saved, or a
+// web page (a file the list's mask matches): the run ends there with the error of
+// an output that cannot be made, naming why, and what it saved before stays.
+TEST_F(ConversionRunTest, AnOutputNeverReplacesAnotherInputAnEarlierOutputOrAWebPage) {
+  struct Case {
+    const char* what;
+    Events names;
+    const char* type;
+    const char* mask;
+    const char* error;  // after the output's path; empty: no error
+    Events converted;
+    const char* x_htm;  // what x.htm and x.txt hold afterwards ("": no x.txt)
+    const char* x_txt;
+  };
+  const Case cases[] = {
+      {"two inputs, one output",
+       {"x.htm", "x.html"},
+       "txt",
+       "*.htm*",
+       "x.txt: Is the output of x.htm",
+       {"x.htm"},
+       "one",
+       "one\r\n"},
+      {"an output over a later input",
+       {"x.htm", "x.html"},
+       "html",
+       "*.htm*",
+       "x.html: Is another input of this run",
+       {},
+       "one",
+       ""},
+      {"an output over a page not selected",
+       {"x.html"},
+       "htm",
+       "*.htm*",
+       "x.htm: Is a web page",
+       {},
+       "one",
+       ""},
+      {"all files: the pages of the default mask",
+       {"x.html"},
+       "htm",
+       "*",
+       "x.htm: Is a web page",
+       {},
+       "one",
+       ""},
+      {"a page only when the mask matches it",
+       {"x.html"},
+       "htm",
+       "*.html",
+       "",
+       {"x.html"},
+       "two\r\n",
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Write("x.htm", "one");
+    Write("x.html", "two");
+    front_.names = c.names;
+    front_.output_type = c.type;
+    front_.mask = c.mask;
+    std::string error;
+    try {
+      run_.OpenButtonClick();
+    } catch (const PlaindocError& e) {
+      error = e.what();
+    }
+    EXPECT_EQ(error, *c.error ? "Cannot create file " + (dir_ / c.error) : "");
+    EXPECT_EQ(front_.outcome.failed.has_value(), *c.error != '\0');
+    EXPECT_EQ(front_.outcome.converted, c.converted);
+    EXPECT_EQ(Read("x.htm"), c.x_htm);
+    EXPECT_EQ(Read("x.html"), "two");
+    EXPECT_EQ(Exists("x.txt") ? Read("x.txt") : "", c.x_txt);
+    std::filesystem::remove(dir_ / "x.txt");
+  }
+}
+
+// A mask that takes every file cannot tell pages from outputs: with "All files" an
+// output of an earlier run is still replaced.
+TEST_F(ConversionRunTest, AllFilesStillReplaceAnEarlierOutput) {
+  Write("notes.xml", "<b>n</b>");
+  Write("notes.txt", "old");
+  front_.names = {"notes.xml"};
+  front_.mask = "*";
+  run_.OpenButtonClick();
+  EXPECT_EQ(Read("notes.txt"), "_n_\r\n");
+}
+
+// What one run wrote is no one's claim in the next: its output is replaced.
+TEST_F(ConversionRunTest, TheNextRunReplacesTheOutputsOfTheLast) {
+  Write("x.htm", "one");
+  Write("x.html", "two");
+  front_.names = {"x.htm"};
+  run_.OpenButtonClick();
+  front_.names = {"x.html"};
+  run_.OpenButtonClick();
+  EXPECT_EQ(Read("x.txt"), "two\r\n");
+  EXPECT_FALSE(front_.outcome.failed);
+}
+
 TEST(SummaryLine, SaysWhatTheRunDid) {
   struct Case {
     RunOutcome outcome;

@@ -309,6 +309,47 @@ class MainFormTest : public QObject {
              QString("Stopped by an error at a.htm after 0 of 1 file."));
   }
 
+  // Outputs that would replace what the run reads or wrote: the second of two inputs
+  // with one output, or a web page of the list, ends the run, named in the error box.
+  void anOutputOverAnotherFileIsNamedInTheErrorBox_data() {
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QStringList>("selected");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("summary");
+    QTest::newRow("two inputs, one output")
+        << "txt" << QStringList{"x.htm", "x.html"} << "x.txt: Is the output of x.htm."
+        << "Stopped by an error at x.html after 1 of 2 files.";
+    QTest::newRow("a web page not selected")
+        << "htm" << QStringList{"x.html"} << "x.htm: Is a web page."
+        << "Stopped by an error at x.html after 0 of 1 file.";
+  }
+  void anOutputOverAnotherFileIsNamedInTheErrorBox() {
+    QFETCH(QString, type);
+    QFETCH(QStringList, selected);
+    QFETCH(QString, message);
+    QFETCH(QString, summary);
+    Write("x.htm", "one");
+    Write("x.html", "two");
+    Browse();
+    form_->OutputExt->setText(type);
+    for (const QString& name : selected) ClickItem(name, Qt::ControlModifier);
+    QStringList boxes;
+    Watcher watcher([&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        boxes << box->text();
+        box->accept();
+        return true;
+      }
+      return false;
+    });
+    QTest::mouseClick(form_->OpenButton, Qt::LeftButton);
+    QCOMPARE(boxes, QStringList{"Cannot create file " + At(message)});
+    QCOMPARE(form_->RunSummaryLabel->text(), summary);
+    QCOMPARE(Read("x.htm"), QByteArray("one"));
+    QCOMPARE(Read("x.html"), QByteArray("two"));
+    QCOMPARE(Read("x.txt"), QByteArray(selected.size() == 2 ? "one\r\n" : "(missing)"));
+  }
+
   void noSelectionDoesNothing() {
     Write("a.htm", "a");
     Browse();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "plaindoc/limits.h"
 #include "ui/conversion_run.h"
 #include "ui/run_front_end.h"
 
@@ -15,6 +16,7 @@ class RecordingFrontEnd : public RunFrontEnd {
  public:
   std::string Directory() override { return directory; }
   std::vector<std::string> SelectedNames() override { return names; }
+  std::string Mask() override { return mask; }
   TextMode Mode() override {
     ++mode_reads;
     return mode;
@@ -71,6 +73,7 @@ class RecordingFrontEnd : public RunFrontEnd {
 
   std::string directory;
   std::vector<std::string> names;
+  std::string mask{kWebPageMask};
   std::string output_type = "txt";
   int line_length = 79;
   TextMode mode = TextMode::kEightBit;
