@@ -68,24 +68,27 @@ bool FileConversion::ReadStream(InputFile& input) {
   return engine_.Load({buffer_.get(), size});
 }
 
-void FileConversion::Save(const std::string& path, std::optional<FileIdentity> input) const {
-  SaveOutput(path, engine_.Lines(), input);
+bool FileConversion::ScanInto(const std::string& path, std::optional<FileIdentity> input) {
+  return SaveOutput(
+      path, [&](LineSink& sink) { return engine_.Scan(sink); }, input);
 }
 
-void FileConversion::Write(int fd) const {
-  WriteOutput(fd, engine_.Lines());
+bool FileConversion::ScanOnto(int fd) {
+  DescriptorSink sink(fd);
+  return engine_.Scan(sink);
+}
+
+void FileConversion::ReleaseStorage() {
+  engine_.ReleaseStorage();
+  buffer_.reset();
+  buffer_size_ = 0;
 }
 
 bool FileConversion::Convert(const std::string& path, const std::string& output, int output_fd) {
   InputFile input = path == "-" ? InputFile::FromDescriptor(STDIN_FILENO) : InputFile(path);
-  if (!Read(input) || !Scan()) return false;
+  if (!Read(input)) return false;
   input.Close();
-  if (output.empty()) {
-    Write(output_fd);
-  } else {
-    Save(output, input.Identity());
-  }
-  return true;
+  return output.empty() ? ScanOnto(output_fd) : ScanInto(output, input.Identity());
 }
 
 }  // namespace plaindoc

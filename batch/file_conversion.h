@@ -40,21 +40,29 @@ class FileConversion {
   // The bytes read by the last Read.
   std::int32_t Size() const { return engine_.Size(); }
 
-  // Scans the bytes read into output lines. False, with no lines, when their text
-  // is too long once decoded: the file is refused as too large.
+  // Scans the bytes read into output lines, held whole: Lines(). False, with no
+  // lines, when their text is too long once decoded: the file is refused as too
+  // large.
   bool Scan() { return engine_.Scan(); }
 
-  // Saves the lines as the output file at `path`, never over `input`.
-  void Save(const std::string& path, std::optional<FileIdentity> input) const;
+  // Scans the bytes read into the output file at `path`, never over `input`, written
+  // line by line as they are made, so that memory stays bounded however long the
+  // output. False, keeping an old file as it was, when the file is refused as too
+  // large once decoded. Raises PlaindocError.
+  bool ScanInto(const std::string& path, std::optional<FileIdentity> input);
 
-  // Writes the lines to a descriptor the caller owns.
-  void Write(int fd) const;
+  // Scans the bytes read onto a descriptor the caller owns, as they are made.
+  bool ScanOnto(int fd);
 
   const OutputLines& Lines() const { return engine_.Lines(); }
 
+  // Gives back the storage kept for the next file (after a failed allocation, say).
+  void ReleaseStorage();
+
   // All the steps for one input: `path` ("-" is standard input) converted into the
   // file at `output`, or to the descriptor `output_fd` when `output` is empty.
-  // False, writing nothing, when it was refused for its size. Raises PlaindocError.
+  // False, writing nothing, when it was refused for its size. Raises PlaindocError,
+  // and std::bad_alloc when memory runs out (the old output is then kept).
   bool Convert(const std::string& path, const std::string& output, int output_fd = -1);
 
  private:

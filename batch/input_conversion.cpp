@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <new>
+
 #include "batch/errors.h"
 #include "batch/messages.h"
 #include "batch/output_path.h"
@@ -50,6 +52,10 @@ InputOutcome InputConversion::Convert(const Input& input, int stdout_fd) {
     }
   } catch (const PlaindocError& e) {
     return {TerminalText(e.Detailed() + ".")};
+  } catch (const std::bad_alloc&) {
+    // What the failed file took may be what the next one needs.
+    conversion_.ReleaseStorage();
+    return {std::string(kNotEnoughMemory) + "."};
   }
   return {std::nullopt, conversion_.Size()};
 }

@@ -35,14 +35,18 @@ class InputConversion {
   explicit InputConversion(const RunOptions& options);
 
   // Converts `input` into its output file, or onto the descriptor `stdout_fd` when
-  // its output is standard output. Never raises for the file's own faults: they are
-  // its outcome's message.
+  // its output is standard output, line by line as they are made. Never raises for
+  // the file's own faults: they are its outcome's message, running out of memory
+  // among them.
   InputOutcome Convert(const Input& input, int stdout_fd);
 
-  // The output bytes of the file at `path`, valid until the next call; nothing when
-  // it is larger than the size limit. Raises PlaindocError (InputOpenError when it
+  // The output bytes of the file at `path`, held whole, valid until the next call;
+  // nothing when it is larger than the size limit. Raises PlaindocError (InputOpenError when it
   // cannot be opened).
   std::optional<std::string_view> Bytes(const std::string& path);
+
+  // Gives back the storage kept for the next input.
+  void ReleaseStorage() { conversion_.ReleaseStorage(); }
 
  private:
   RunOptions options_;

@@ -18,7 +18,11 @@ std::optional<int> LineLengthArgument(std::string_view text) {
 }
 
 std::string NotALineLength(std::string_view text) {
-  return "'" + std::string(text) + "' is not a number";
+  // Appended in turn: gcc 12 misreads "'" + std::string(...) as overlapping copies.
+  std::string message = "'";
+  message.append(text);
+  message.append("' is not a number");
+  return message;
 }
 
 }  // namespace plaindoc

@@ -37,6 +37,10 @@ inline std::string InputTooLargeText(std::size_t size, std::int32_t limit) {
          std::to_string(kLongestDecodedText) + " bytes once decoded";
 }
 
+// A file whose conversion ran out of memory: that file is left, without an output
+// (an old one stays as it was), and the run goes on.
+inline constexpr std::string_view kNotEnoughMemory = "Not enough memory to convert this file";
+
 // A message as a terminal shows it: each CR LF of a message of several lines
 // becomes a line end of its own.
 inline std::string TerminalText(std::string message) {

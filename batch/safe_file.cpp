@@ -116,18 +116,6 @@ int LinkUnnamed(int fd, int dir, const char* name) {
   return ::linkat(AT_FDCWD, self.c_str(), dir, name, AT_SYMLINK_FOLLOW);
 }
 
-void WriteAll(int fd, const std::vector<std::string_view>& pieces) {
-  for (std::string_view rest : pieces) {
-    while (!rest.empty()) {
-      const ssize_t n = ::write(fd, rest.data(), rest.size());
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) Fail(SafeWriteError::Stage::kWrite, errno);
-      if (n == 0) Fail(SafeWriteError::Stage::kWrite, ENOSPC);
-      rest.remove_prefix(static_cast<std::size_t>(n));
-    }
-  }
-}
-
 // Why a file of this kind is no target: opening a pipe waits for a reader, and a
 // device or a socket is no file to replace.
 const char* NotARegularFile(mode_t mode) {
@@ -194,7 +182,28 @@ std::string LinkHidden(int dir, const std::string& name, int fd,
 
 }  // namespace
 
+void NewFile::Write(std::string_view bytes) const {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) Fail(SafeWriteError::Stage::kWrite, errno);
+    if (n == 0) Fail(SafeWriteError::Stage::kWrite, ENOSPC);
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
 void WriteFileSafely(const std::string& path, const std::vector<std::string_view>& pieces,
+                     const SafeWriteOptions& options) {
+  WriteFileSafely(
+      path,
+      [&](const NewFile& file) {
+        for (const std::string_view piece : pieces) file.Write(piece);
+        return true;
+      },
+      options);
+}
+
+bool WriteFileSafely(const std::string& path, const std::function<bool(const NewFile&)>& fill,
                      const SafeWriteOptions& options) {
   using Stage = SafeWriteError::Stage;
   const std::size_t slash = path.rfind('/');
@@ -258,14 +267,14 @@ void WriteFileSafely(const std::string& path, const std::vector<std::string_view
     }
     ::fchmod(fd.get(), mode);
   }
-  WriteAll(fd.get(), pieces);
+  if (!fill(NewFile(fd.get()))) return false;
   if (options.durable && ::fsync(fd.get()) != 0) Fail(Stage::kWrite, errno);
 
   if (unnamed) {
     // A new file is named in one step; a replacement needs a name of its own first.
     if (!exists && LinkUnnamed(fd.get(), dir.get(), name.c_str()) == 0) {
       if (::close(fd.release()) != 0) Fail(Stage::kWrite, errno);
-      return;
+      return true;
     }
     if (!exists && errno != EEXIST) Fail(Stage::kCreate, errno);
     hidden = LinkHidden(dir.get(), name, fd.get(), pending_name);
@@ -277,6 +286,7 @@ void WriteFileSafely(const std::string& path, const std::vector<std::string_view
     Fail(Stage::kCreate, errno);
   }
   remove_hidden.done = true;
+  return true;
 }
 
 void EndWritesOnSignals(std::initializer_list<int> signal_numbers) {

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <stdexcept>
@@ -69,6 +70,23 @@ class SafeWriteError : public std::runtime_error {
 
 // Makes `path` a file holding the pieces, one after the other. Raises SafeWriteError.
 void WriteFileSafely(const std::string& path, const std::vector<std::string_view>& pieces,
+                     const SafeWriteOptions& options = {});
+
+// The new file while it is being written. Write raises SafeWriteError.
+class NewFile {
+ public:
+  explicit NewFile(int fd) : fd_(fd) {}
+  void Write(std::string_view bytes) const;
+
+ private:
+  int fd_;
+};
+
+// Makes `path` a file holding what `fill` writes into it, as it makes the bytes, so
+// that they need not be held whole. When `fill` returns false or raises, nothing is
+// put in place and the old file stays as it was. Returns what `fill` returned.
+// Raises SafeWriteError.
+bool WriteFileSafely(const std::string& path, const std::function<bool(const NewFile&)>& fill,
                      const SafeWriteOptions& options = {});
 
 // Removes the hidden files of writes in progress and ends the process with status

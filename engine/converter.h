@@ -57,6 +57,10 @@ class Converter {
   bool ScanDocument(std::int32_t size);
 
   const OutputLines& Lines() const { return output_lines_; }
+  // Lines from now on go to `sink` as they are made (see OutputLines); nullptr
+  // holds them again. FlushLines hands over those still held.
+  void SetLineSink(LineSink* sink) { output_lines_.SetSink(sink); }
+  void FlushLines() { output_lines_.Flush(); }
   const ConversionState& State() const { return state_; }
   bool CentreLines() const { return centre_lines_; }
 
@@ -163,6 +167,31 @@ class Converter {
   // ended as a name ends or by the end of the data.
   bool NameAt(Pos at, std::string_view name) const;
   Pos RawTextEnd(std::string_view name, Pos from) const;
+
+  // Elements shown in place of their content, and hidden ones (the UTF-8 mode).
+  Pos ImageRule(std::string_view RawTagText, Pos TagEnd);
+  void SvgRule(bool closing, std::string_view RawTagText);
+  Pos SvgTextRule(const TextElement& element, bool closing, std::string_view RawTagText,
+                  std::uint64_t head, Pos TagEnd);
+  bool IsIconOfLink(Pos TagEnd);
+  Pos InputRule(std::string_view RawTagText, Pos TagEnd);
+  Pos ButtonRule(bool closing, std::string_view RawTagText, Pos TagEnd);
+  Pos SelectRule(std::string_view RawTagText, Pos TagEnd);
+  Pos TextAreaRule(std::string_view RawTagText, Pos TagEnd);
+  // Text shown for an element whose tag ends at TagEnd, set apart from the words
+  // around it.
+  void AppendReplacedText(std::string_view text, Pos TagEnd);
+  // The "<" of the first end tag of `name` (lower case) from `from` on; -1 for none.
+  Pos EndTagAt(std::string_view name, Pos from);
+  // The ">" of the end tag whose "<" is at `at`, or the last position.
+  Pos EndTagClose(Pos at) const;
+  // Whether the link being read ends between `from` and `to`.
+  bool LinkEndsWithin(Pos from, Pos to) const {
+    return text_.link_label_end >= from && text_.link_label_end < to;
+  }
+  // The last position of a hidden element whose start tag ends at TagEnd: its end
+  // tag's ">"; -1 when its end is not found, and it is shown.
+  Pos HiddenElementEnd(std::string_view RawTagText, Pos TagEnd);
 
   // Block layout (the UTF-8 mode), by the role of the element's rule; `head` as above.
   Pos ApplyLayoutRule(const TextElement& element, bool closing, std::string_view RawTagText,

@@ -5,7 +5,7 @@
 namespace plaindoc {
 
 Engine::Engine(EngineHost& host, const EngineOptions& options)
-    : converter_(std::make_unique<Converter>(host, options)) {}
+    : host_(&host), converter_(std::make_unique<Converter>(host, options)) {}
 
 Engine::~Engine() = default;
 Engine::Engine(Engine&&) noexcept = default;
@@ -27,6 +27,23 @@ bool Engine::Load(std::string_view bytes) {
 
 bool Engine::Scan() {
   return converter_->ScanDocument(size_);
+}
+
+bool Engine::Scan(LineSink& sink) {
+  // The sink is the caller's for this scan only, however it ends.
+  struct Detach {
+    Converter& converter;
+    ~Detach() { converter.SetLineSink(nullptr); }
+  } detach{*converter_};
+  converter_->SetLineSink(&sink);
+  const bool scanned = converter_->ScanDocument(size_);
+  converter_->FlushLines();
+  return scanned;
+}
+
+void Engine::ReleaseStorage() {
+  converter_ = std::make_unique<Converter>(*host_, converter_->Options());
+  size_ = 0;
 }
 
 const OutputLines& Engine::Lines() const {

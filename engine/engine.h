@@ -40,9 +40,23 @@ class Engine {
   // once decoded.
   bool Scan();
 
+  // Scans as Scan does, handing the lines to `sink` as they are made, a buffer of
+  // about OutputLines::kSinkBuffer bytes at a time and the rest at the end: memory
+  // stays bounded however long the output. No lines are held afterwards. An error
+  // raised by the sink ends the scan.
+  bool Scan(LineSink& sink);
+
+  // The lines of the last Scan without a sink: the whole output, held in memory. It
+  // can be far longer than the input: in the 8-bit mode deep lists are indented past
+  // the line, up to about 13,000 times the input (5.3 GB from 400 KB).
   const OutputLines& Lines() const;
 
+  // Gives back the storage kept for the next document (output lines, decoded text,
+  // tables), which follows the largest document so far. Drops the document loaded.
+  void ReleaseStorage();
+
  private:
+  EngineHost* host_;
   std::unique_ptr<Converter> converter_;
   std::int32_t size_ = 0;
 };

@@ -1,6 +1,7 @@
 // The public API over the engine every front end shares: checks the options once,
 // and converts documents in memory, read where they lie, refusing one over the
 // largest size.
+#include <new>
 #include <string>
 
 #include "batch/fixed_line_length_host.h"
@@ -54,8 +55,13 @@ const Options& TextConverter::options() const noexcept {
 
 std::string_view TextConverter::ConvertView(std::string_view html) {
   Engine& engine = impl_->engine;
-  if (!engine.Load(html) || !engine.Scan()) {
-    throw InputTooLarge(html.size(), engine.LargestInput());
+  try {
+    if (!engine.Load(html) || !engine.Scan()) {
+      throw InputTooLarge(html.size(), engine.LargestInput());
+    }
+  } catch (const std::bad_alloc&) {
+    engine.ReleaseStorage();
+    throw;
   }
   return engine.Lines().Bytes();
 }

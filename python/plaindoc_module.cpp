@@ -8,8 +8,14 @@
 #include <pybind11/stl.h>
 #include <sys/stat.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+#include <algorithm>
 #include <csignal>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -74,6 +80,14 @@ class InputBytes {
   std::string_view bytes_;
 };
 
+// Hands the memory freed after a large document back to the system: the C
+// library's heap would keep it, its threshold for separate mappings having grown.
+void TrimHeap() {
+#ifdef __GLIBC__
+  ::malloc_trim(0);
+#endif
+}
+
 // One engine per thread, kept while the line length and options stay the same, so
 // that threads never share one and its storage serves the next call.
 class ThreadEngine {
@@ -87,6 +101,11 @@ class ThreadEngine {
       options_ = options;
     }
     return *engine_;
+  }
+
+  void ReleaseStorage() {
+    if (engine_) engine_->ReleaseStorage();
+    TrimHeap();
   }
 
  private:
@@ -111,7 +130,13 @@ int LineLengthOf(const py::handle& value) {
   return static_cast<int>(length);
 }
 
-// The output bytes of `html`, converted in place without the interpreter lock.
+// A document whose input or output is larger than this leaves no storage behind in
+// its thread's engine: one large page would else keep its memory for good.
+constexpr std::size_t kLargestKept = std::size_t{8} << 20;
+
+// The output bytes of `html`, converted in place without the interpreter lock. The
+// output is held whole: in the 8-bit mode it can be far longer than the input
+// (deep lists: 5.3 GB from 400 KB).
 py::bytes ConvertToBytes(const InputBytes& input, int line_length, bool utf8) {
   const plaindoc::EngineOptions options{
       .mode = utf8 ? plaindoc::TextMode::kUtf8 : plaindoc::TextMode::kEightBit,
@@ -120,15 +145,26 @@ py::bytes ConvertToBytes(const InputBytes& input, int line_length, bool utf8) {
   std::string_view output;
   bool converted = false;
   std::int32_t largest = 0;
-  {
+  try {
     py::gil_scoped_release unlocked;
     plaindoc::Engine& engine = engines.For(line_length, options);
     converted = engine.Load(input.bytes()) && engine.Scan();
     largest = engine.LargestInput();
     if (converted) output = engine.Lines().Bytes();
+  } catch (const std::bad_alloc&) {
+    engines.ReleaseStorage();
+    throw;
   }
   if (!converted) throw py::value_error(plaindoc::InputTooLargeText(input.bytes().size(), largest));
-  return py::bytes(output.data(), output.size());
+  const bool large = std::max(input.bytes().size(), output.size()) > kLargestKept;
+  try {
+    py::bytes bytes(output.data(), output.size());
+    if (large) engines.ReleaseStorage();
+    return bytes;
+  } catch (...) {
+    engines.ReleaseStorage();
+    throw;
+  }
 }
 
 // The output as convert returns it: bytes in the 8-bit mode, else a str.
@@ -278,6 +314,9 @@ py::object ConvertFile(const py::object& path, const py::object& line_length, bo
     py::gil_scoped_release unlocked;
     try {
       output = InputConversionFor(options).Bytes(name);
+    } catch (const std::bad_alloc&) {
+      InputConversionFor(options).ReleaseStorage();
+      throw;
     } catch (const plaindoc::InputOpenError& e) {
       not_opened = e;
     } catch (const plaindoc::PlaindocError& e) {
@@ -285,7 +324,12 @@ py::object ConvertFile(const py::object& path, const py::object& line_length, bo
     }
   }
   if (!output) RaiseReadError(path, options.mode, not_opened, failure);
-  return OutputObject(py::bytes(output->data(), output->size()), utf8);
+  py::bytes bytes(output->data(), output->size());
+  if (output->size() > kLargestKept) {
+    InputConversionFor(options).ReleaseStorage();
+    TrimHeap();
+  }
+  return OutputObject(std::move(bytes), utf8);
 }
 
 // The bytes of the file at `path`, within the size limit, read as a conversion
@@ -366,7 +410,12 @@ Raises TypeError for html or line_length of another type, or a str in the 8-bit
 mode; ValueError for a line length out of range or an input longer than the
 mode's bound: LARGEST_INPUT bytes in the 8-bit mode, LARGEST_UTF8_INPUT with
 utf8=True (a str counts its UTF-8 bytes). The input is read where it lies; the
-interpreter lock is released while converting.)");
+interpreter lock is released while converting.
+
+The result is held whole in memory. In the 8-bit mode it can be far longer than
+html, where lists nest deeply (each level is indented further, past the line):
+up to about 13,000 times its size, 5.3 GB from 400 KB. MemoryError when it does
+not fit. python3 -m plaindoc writes its files as their lines are made.)");
 
   m.def("convert_bytes", &ConvertBytes, py::arg("html"), py::arg("line_length") = default_length,
         py::arg("utf8") = false,

@@ -1,6 +1,7 @@
 #include "ui/conversion_run.h"
 
 #include <algorithm>
+#include <new>
 
 #include "batch/input_file.h"
 #include "batch/messages.h"
@@ -111,9 +112,10 @@ std::int64_t ConversionRun::MeasureSelectedFiles(const std::string& dir,
   return total;
 }
 
-void ConversionRun::RefuseTooLarge(const std::string& name) {
+void ConversionRun::Refuse(const std::string& name, const std::string& message) {
+  outcome_.refused.push_back(name);
   front_end_.SetBusyCursor(false);
-  front_end_.ShowTooLarge(name, TooLargeMessage(conversion_.Mode()));
+  front_end_.ShowTooLarge(name, message);
   front_end_.Repaint();
   front_end_.SetBusyCursor(true);
 }
@@ -125,34 +127,42 @@ bool ConversionRun::ConvertFile(const std::string& dir, const std::string& name)
   InputFile& input = opened ? *opened : opened.emplace(JoinPath(dir, name));
   if (!input.IsStream() && input.Size() > conversion_.LargestInput()) {
     input.Close();
-    outcome_.refused.push_back(name);
-    RefuseTooLarge(name);
+    Refuse(name, TooLargeMessage(conversion_.Mode()));
     return false;
   }
   shown_file_position_ = 0;
   front_end_.SetFileProgress(0);
-  if (!conversion_.Read(input)) {
-    input.Close();
-    outcome_.refused.push_back(name);
-    RefuseTooLarge(name);
-    return false;
-  }
-  const std::int32_t size = conversion_.Size();
-  file_step_ = StepOf(size);
-  const bool scanned = conversion_.Scan();
-  finished_bytes_ += size;
-  input.Close();
-  if (!scanned) {
-    RefuseTooLarge(name);
-    return false;
-  }
   const std::string output = OutputPath(dir, name, front_end_.OutputType());
-  claims_.RefuseOutput(JoinPath(dir, name), input.Identity(), output);
-  conversion_.Save(output, input.Identity());
+  try {
+    if (!ConvertInto(JoinPath(dir, name), output, input)) {
+      Refuse(name, TooLargeMessage(conversion_.Mode()));
+      return false;
+    }
+  } catch (const std::bad_alloc&) {
+    // The file ends there, its old output kept; what it took goes back for the next.
+    conversion_.ReleaseStorage();
+    Refuse(name, std::string(kNotEnoughMemory) + ".");
+    return false;
+  }
   claims_.AddOutput(name, output);
   outcome_.converted.push_back(name);
   front_end_.ProcessPendingInput(Service::kFileDone);
   return true;
+}
+
+// Reads the file at `path` and scans it into its output, written as its lines are
+// made, once no claim of the run stands in the output's way.
+bool ConversionRun::ConvertInto(const std::string& path, const std::string& output,
+                                InputFile& input) {
+  const bool read = conversion_.Read(input);
+  input.Close();
+  if (!read) return false;
+  claims_.RefuseOutput(path, input.Identity(), output);
+  const std::int32_t size = conversion_.Size();
+  file_step_ = StepOf(size);
+  const bool scanned = conversion_.ScanInto(output, input.Identity());
+  finished_bytes_ += size;
+  return scanned;
 }
 
 // Moves the bars, and services the front end, only when the file bar moves: about

@@ -47,11 +47,12 @@ class ConversionRun : private EngineHost {
   void ConvertSelectedFiles(const std::string& dir, const std::vector<std::string>& names);
   void EndOfRun();
   std::int64_t MeasureSelectedFiles(const std::string& dir, const std::vector<std::string>& names);
-  // False when the file was refused for its size.
+  // False when the file was refused: for its size, or for want of memory.
   bool ConvertFile(const std::string& dir, const std::string& name);
+  bool ConvertInto(const std::string& path, const std::string& output, InputFile& input);
 
   // A refused file's message box, with the cursor and the repaint around it.
-  void RefuseTooLarge(const std::string& name);
+  void Refuse(const std::string& name, const std::string& message);
 
   RunFrontEnd& front_end_;
   FileConversion conversion_;

@@ -39,7 +39,7 @@ class RunFrontEnd {
   // run applies to the next one.
   virtual TextMode Mode() = 0;
 
-  // The output type, read afresh when each file's output is saved.
+  // The output type, read afresh as each file's output is begun.
   virtual std::string OutputType() = 0;
 
   // The line length in force, 32..250, read at every use by the engine.
@@ -56,8 +56,8 @@ class RunFrontEnd {
   virtual void SetFileProgress(int position) = 0;
   virtual void SetTotalProgress(int position) = 0;
 
-  // The modal message for a file over the size limit, captioned with its name;
-  // returns when the user has closed it.
+  // The modal message for a file refused (over the size limit, or out of memory),
+  // captioned with its name; returns when the user has closed it.
   virtual void ShowTooLarge(std::string_view name, std::string_view message) = 0;
 
   // Repaints the window at once.

@@ -87,6 +87,21 @@ Pos Converter::ApplyLayoutRule(const TextElement& element, bool closing,
     case LayoutRole::kCaption:
       CaptionRule(closing);
       break;
+    case LayoutRole::kImage:
+      return closing ? TagEnd : ImageRule(RawTagText, TagEnd);
+    case LayoutRole::kSvg:
+      SvgRule(closing, RawTagText);
+      break;
+    case LayoutRole::kSvgText:
+      return SvgTextRule(element, closing, RawTagText, head, TagEnd);
+    case LayoutRole::kInput:
+      return closing ? TagEnd : InputRule(RawTagText, TagEnd);
+    case LayoutRole::kButton:
+      return ButtonRule(closing, RawTagText, TagEnd);
+    case LayoutRole::kSelect:
+      return closing ? TagEnd : SelectRule(RawTagText, TagEnd);
+    case LayoutRole::kTextArea:
+      return closing ? TagEnd : TextAreaRule(RawTagText, TagEnd);
   }
   return TagEnd;
 }

@@ -41,6 +41,13 @@ class ByteBlock {
     return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block_, _mm_set1_epi8(c))));
   }
 
+  // Bit i set where byte i with its 0x20 bit set equals `c`: a lower-case letter
+  // `c` in either case.
+  std::uint32_t EqualFolded(char c) const {
+    const __m128i folded = _mm_or_si128(block_, _mm_set1_epi8(0x20));
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(folded, _mm_set1_epi8(c))));
+  }
+
   // The block's first kWordBytes bytes, as LoadWord gives them.
   std::uint64_t FirstWord() const { return static_cast<std::uint64_t>(_mm_cvtsi128_si64(block_)); }
 
@@ -52,6 +59,11 @@ class ByteBlock {
  public:
   explicit ByteBlock(const char* at) : at_(at) {}
   std::uint32_t Equal(char c) const { return EqualBitsOfWords(at_, c); }
+  std::uint32_t EqualFolded(char c) const {
+    constexpr std::uint64_t kFold = 0x2020202020202020;
+    return MarkedBits(BytesEqual(LoadWord(at_) | kFold, c)) |
+           MarkedBits(BytesEqual(LoadWord(at_ + kWordBytes) | kFold, c)) << kWordBytes;
+  }
   std::uint64_t FirstWord() const { return LoadWord(at_); }
 
  private:

@@ -1,6 +1,6 @@
 // The UTF-8 mode's rules for whole elements, tried before the tag rules: the block
 // layout's role of the element, or the tag rule of its start or end tag; comments
-// end at "-->", and the content of script, style and template elements is
+// end at "-->" or "--!>", and the content of script, style and template elements is
 // dropped. The 8-bit mode has none of them.
 #include <algorithm>
 #include <array>
@@ -76,11 +76,20 @@ bool Converter::NameAt(Pos at, std::string_view name) const {
 }
 
 // A comment opened at p ends at the first "-->" after its "<!" ("<!-->" is a whole
-// comment); one that is never closed runs to the end of the data.
+// comment) or the first "--!>" after its "<!--"; one that is never closed runs to
+// the end of the data.
 Pos Converter::CommentEnd(Pos p) const {
   const std::string_view rest(data_ + p + 2, static_cast<std::size_t>(size_ - p - 2));
-  const std::size_t end = rest.find("-->");
-  return end == std::string_view::npos ? size_ - 1 : p + 2 + static_cast<Pos>(end) + 2;
+  for (std::size_t dashes = rest.find("--"); dashes != std::string_view::npos;
+       dashes = rest.find("--", dashes + 1)) {
+    if (dashes + 2 < rest.size() && rest[dashes + 2] == '>') {
+      return p + 2 + static_cast<Pos>(dashes) + 2;
+    }
+    if (dashes >= 2 && rest.substr(dashes + 2).starts_with("!>")) {
+      return p + 2 + static_cast<Pos>(dashes) + 3;
+    }
+  }
+  return size_ - 1;
 }
 
 // The ">" of the end tag of the element `name` whose content starts at `from`; the

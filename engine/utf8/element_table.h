@@ -29,6 +29,14 @@ enum class LayoutRole : std::uint8_t {
   kRow,       // tr
   kCell,      // td, th
   kCaption,
+  // What a browser shows in place of the element's content, or beside it.
+  kImage,     // img: its alt text
+  kSvg,       // svg: its title and desc are not text
+  kSvgText,   // title and desc: a title of the page outside svg, nothing inside
+  kInput,     // input: a control by its type
+  kButton,    // button: its label in brackets
+  kSelect,    // select: its selected option in brackets, never the others
+  kTextArea,  // textarea: its text, read as text, in brackets
 };
 
 struct ElementRule {
@@ -41,14 +49,17 @@ struct ElementRule {
 // the other elements and give headings their marks. text_elements.h finds both by
 // one lookup.
 // clang-format off
-inline constexpr std::array<ElementRule, 48> kElementRules = {{
+inline constexpr std::array<ElementRule, 57> kElementRules = {{
     {"address",    LayoutRole::kLineBlock},
     {"article",    LayoutRole::kLineBlock},
     {"aside",      LayoutRole::kLineBlock},
     {"blockquote", LayoutRole::kQuote},
     {"br",         LayoutRole::kLineBreak},
+    {"button",     LayoutRole::kButton},
     {"caption",    LayoutRole::kCaption},
+    {"datalist",   LayoutRole::kHidden},
     {"dd",         LayoutRole::kDefinition},
+    {"desc",       LayoutRole::kSvgText},
     {"details",    LayoutRole::kLineBlock},
     {"dialog",     LayoutRole::kLineBlock},
     {"dir",        LayoutRole::kList},
@@ -69,6 +80,8 @@ inline constexpr std::array<ElementRule, 48> kElementRules = {{
     {"header",     LayoutRole::kLineBlock},
     {"hgroup",     LayoutRole::kLineBlock},
     {"hr",         LayoutRole::kRule},
+    {"img",        LayoutRole::kImage},
+    {"input",      LayoutRole::kInput},
     {"legend",     LayoutRole::kLineBlock},
     {"li",         LayoutRole::kListItem},
     {"main",       LayoutRole::kLineBlock},
@@ -79,15 +92,19 @@ inline constexpr std::array<ElementRule, 48> kElementRules = {{
     {"pre",        LayoutRole::kPre},
     {"script",     LayoutRole::kHidden},
     {"section",    LayoutRole::kLineBlock},
+    {"select",     LayoutRole::kSelect},
     {"style",      LayoutRole::kHidden},
     {"summary",    LayoutRole::kLineBlock},
+    {"svg",        LayoutRole::kSvg},
     {"table",      LayoutRole::kTable},
     {"tbody",      LayoutRole::kRowGroup},
     {"td",         LayoutRole::kCell},
     {"template",   LayoutRole::kHidden},
+    {"textarea",   LayoutRole::kTextArea},
     {"tfoot",      LayoutRole::kRowGroup},
     {"th",         LayoutRole::kCell},
     {"thead",      LayoutRole::kRowGroup},
+    {"title",      LayoutRole::kSvgText},
     {"tr",         LayoutRole::kRow},
     {"ul",         LayoutRole::kList},
 }};

@@ -81,7 +81,9 @@ static_assert(std::ranges::all_of(kTextElements, [](const TextElement& element) 
 // The names that fit in a word, in a small hash table by PackBytes of the name, so
 // that most tags are looked up with one multiplication. The multiplier is chosen
 // when compiling, so that no two names share a slot.
-inline constexpr int kSlotBits = 8;
+// Twice as many slots as names, or near: the search then ends within a few dozen
+// tries, well inside what a compiler evaluates when compiling.
+inline constexpr int kSlotBits = 9;
 
 struct NameSlot {
   std::uint64_t name = 0;

@@ -2,9 +2,11 @@
 
 // What the UTF-8 mode carries from step to step of a file, beside the state both
 // modes share (ConversionState), and the storage it keeps from file to file.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/layout/block_layout.h"
@@ -12,6 +14,12 @@
 #include "engine/utf8/document_decoding.h"
 
 namespace plaindoc {
+
+// No end tag of `name` stands at or after `from`.
+struct EndTagMiss {
+  std::string_view name;
+  std::int32_t from = -1;
+};
 
 struct TextModeState {
   // The open blocks and the tables being read.
@@ -37,6 +45,19 @@ struct TextModeState {
   // The open emphasis elements, innermost last: whether each one's mark was
   // written, so that its end tag does the same.
   std::vector<bool> emphasis_kept;
+  // Elements shown in place of their content: the svg elements open; where the
+  // page title's text ends, which is read as text up to there; the link whose
+  // label was asked whether it has words besides its icons, and the answer; the
+  // link whose label an icon's title gave.
+  std::int32_t svg_depth = 0;
+  std::int32_t title_text_end = -1;
+  std::int32_t icon_link = -1;
+  bool icon_link_has_words = false;
+  std::int32_t titled_link = -1;
+  // End tags looked for and not found from a position on: none comes later either.
+  std::array<EndTagMiss, 6> end_tag_misses{};
+  // Bytes left to look ahead for the end of hidden elements.
+  std::int64_t hidden_budget = -1;
 
   // Storage, kept from file to file: the decoded text, the scratch for a line's
   // margin, and a table's lines and the storage of its layout, kept from table to
@@ -56,6 +77,11 @@ struct TextModeState {
     target_end = 0;
     lines_at_wrap = kNoWrap;
     emphasis_kept.clear();
+    svg_depth = 0;
+    title_text_end = icon_link = titled_link = -1;
+    icon_link_has_words = false;
+    end_tag_misses = {};
+    hidden_budget = -1;
   }
 };
 

@@ -8,6 +8,7 @@
 #include "engine/scanner/byte_blocks.h"
 #include "engine/scanner/byte_search.h"
 #include "engine/scanner/byte_words.h"
+#include "engine/utf8/hidden_elements.h"
 #include "engine/utf8/text_elements.h"
 
 namespace plaindoc {
@@ -188,6 +189,12 @@ Pos Converter::BogusCommentEnd(Pos from) const {
 // never collapsed: the rules look at the name alone, and line breaks end it.
 Pos Converter::CollectTextTag(Pos p) {
   const char* data = data_;
+  // The page title's content is text, up to its end tag.
+  if (p < text_.title_text_end) {
+    state_.CurrentLine += '<';
+    state_.LastWasSpace = false;
+    return p;
+  }
   if (p == text_.link_label_end) return EndLinkLabel(p);
   // Most "<" start a tag: a letter, or "/" and a letter, follow.
   const bool starts_tag = p + 2 < size_ && (IsAsciiLetter(data[p + 1]) ||
@@ -203,6 +210,7 @@ Pos Converter::CollectTextTag(Pos p) {
   const bool whole_block = from + static_cast<Pos>(kBlockBytes) <= size_;
   Pos tag_end = -1;
   std::uint64_t first_word = 0;
+  std::uint32_t first_ds = 0;
   if (whole_block) {
     const ByteBlock block(data + from);
     const TagMarks marks(block);
@@ -210,6 +218,7 @@ Pos Converter::CollectTextTag(Pos p) {
     tag_end = ends != 0 ? from + static_cast<Pos>(FirstBit(ends))
                         : QuotedTagEnd(data, from, size_, marks);
     first_word = block.FirstWord();
+    first_ds = block.EqualFolded('d');
   } else {
     tag_end = QuotedTagEndInTail(data, from, from, size_);
   }
@@ -219,6 +228,12 @@ Pos Converter::CollectTextTag(Pos p) {
   const std::string_view raw(data + from, static_cast<std::size_t>(tag_end - from));
   const std::uint64_t word =
       LowerAsciiWord(whole_block ? KeepBytes(first_word, raw.size()) : PackBytes(raw));
+  // An element that a browser does not show, with all its content.
+  if ((word & 0xFF) != '/' &&
+      (whole_block ? MayHideAfter(raw, first_ds, data + size_) : MayHide(raw, data + size_))) {
+    const Pos hidden_end = HiddenElementEnd(raw, tag_end);
+    if (hidden_end >= 0) return hidden_end;
+  }
   if ((word & 0xFF) == 'a' && IsMarkupBlank(static_cast<char>(word >> 8))) {
     return RenderTextLink(raw, tag_end);
   }

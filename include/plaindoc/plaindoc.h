@@ -57,7 +57,12 @@ class PLAINDOC_API TextConverter {
 
   const Options& options() const noexcept;
 
-  // The output text of `html`: every line followed by CR LF. Throws InputTooLarge.
+  // The output text of `html`: every line followed by CR LF. Throws InputTooLarge,
+  // and std::bad_alloc when the output does not fit in memory (the converter then
+  // gives back what it held). The output is held whole, and in the 8-bit mode it can
+  // be far longer than the input: deeply nested lists are indented past the line,
+  // up to about 13,000 times the input's size (5.3 GB from 400 KB). The storage
+  // is kept for the next call.
   std::string Convert(std::string_view html);
 
   // As Convert, but a view of the converter's own output, valid until its next call.

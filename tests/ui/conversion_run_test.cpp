@@ -274,15 +274,17 @@ TEST_F(ConversionRunTest, AReadOnlyOutputEndsTheRunAndKeepsEarlierOutputs) {
   EXPECT_FALSE(Exists("c.txt"));
 }
 
-TEST_F(ConversionRunTest, OutputTypeIsReadWhenEachOutputIsSaved) {
+// The output is written as the file is scanned: a type changed meanwhile names the
+// next file's output.
+TEST_F(ConversionRunTest, OutputTypeIsReadAsEachOutputIsBegun) {
   Write("a.htm", Page(500));
   Write("b.htm", "b");
   front_.names = {"a.htm", "b.htm"};
   front_.on_input = [&] { front_.output_type = "text"; };
   run_.OpenButtonClick();
-  EXPECT_TRUE(Exists("a.text"));
+  EXPECT_TRUE(Exists("a.txt"));
   EXPECT_TRUE(Exists("b.text"));
-  EXPECT_FALSE(Exists("a.txt"));
+  EXPECT_FALSE(Exists("a.text"));
 }
 
 TEST_F(ConversionRunTest, LineLengthChangesApplyFromTheNextStep) {
