@@ -42,9 +42,17 @@ bool StartsLeaningOnWord(std::string_view text) {
 
 std::string_view WholePartOf(std::string_view word) {
   if (!word.starts_with('[')) return word;
-  const std::size_t close = word.rfind(']');
-  if (close == std::string_view::npos) return word;
-  return word.substr(0, close + 1);
+  // Up to the "]" that closes the first "[": a target may hold brackets of its
+  // own (http://[::1]/), and what follows it may be another bracketed word.
+  std::size_t depth = 0;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    if (word[i] == '[') {
+      ++depth;
+    } else if (word[i] == ']' && --depth == 0) {
+      return word.substr(0, i + 1);
+    }
+  }
+  return word;
 }
 
 }  // namespace plaindoc
