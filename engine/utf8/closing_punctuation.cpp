@@ -40,19 +40,20 @@ bool StartsLeaningOnWord(std::string_view text) {
   }
 }
 
-std::string_view WholePartOf(std::string_view word) {
-  if (!word.starts_with('[')) return word;
+std::string_view BracketedPartOf(std::string_view word) {
   // Up to the "]" that closes the first "[": a target may hold brackets of its
   // own (http://[::1]/), and what follows it may be another bracketed word.
-  std::size_t depth = 0;
-  for (std::size_t i = 0; i < word.size(); ++i) {
-    if (word[i] == '[') {
-      ++depth;
-    } else if (word[i] == ']' && --depth == 0) {
-      return word.substr(0, i + 1);
-    }
+  std::size_t open = 0;  // the brackets opened before `from`, and not closed
+  for (std::size_t from = 0;;) {
+    const std::size_t close = word.find(']', from);
+    if (close == std::string_view::npos) return word;
+    open += static_cast<std::size_t>(std::count(word.begin() + static_cast<std::ptrdiff_t>(from),
+                                                word.begin() + static_cast<std::ptrdiff_t>(close),
+                                                '['));
+    if (open <= 1) return word.substr(0, close + 1);
+    --open;
+    from = close + 1;
   }
-  return word;
 }
 
 }  // namespace plaindoc

@@ -86,9 +86,10 @@ TEST(TextLinkLines, BreaksAroundTargetsAtTheLinesEnd) {
        "<ul><li>Item " + LinkShowing(30) + ", after</ul>",
        {"  * Item x", " " + Shown(30) + ",", "    after"},
        32},
-      {"... only the target, not a bracketed word after it",
-       "<ul><li>Item " + LinkShowing(29) + ").<a href=\"#n1\">[1]</a></ul>",
-       {"  * Item x", "   " + Shown(29), "    ).[1]"},
+      {"... only the target, its own brackets in it, not a bracketed word after it",
+       "<ul><li>Item <a href=\"http://[::1]/" + Rep(15, 't') +
+           "\">x</a>).<a href=\"#n1\">[1]</a></ul>",
+       {"  * Item x", "  [http://[::1]/" + Rep(15, 't') + "]", "    ).[1]"},
        32},
       {"one as wide as the line leaves its punctuation to the next",
        "<p>A " + LinkShowing(32) + ", b",
