@@ -226,6 +226,8 @@ constexpr std::pair<const char*, std::string_view> kNestings[] = {
     {"tables in lists", "<ul><li><table><tr><td>a"},
     {"tables in quotes", "<blockquote><table><tr><td>a"},
     {"tables in definitions", "<dl><dd><table><tr><td>a"},
+    {"quotes in tables", "<table><tr><td><blockquote>a"},
+    {"definitions in tables", "<table><tr><td><dl><dd>a"},
     {"nested lists", "<ul><li>a"},
 };
 

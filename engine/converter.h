@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -255,6 +256,9 @@ class Converter {
   // (`complete` false) it writes nothing and returns all of `text` while the text
   // fits or its last word may go on.
   std::string_view WriteFlowLine(std::string_view text, bool complete);
+  // A preformatted line wider than `width`: its first part, as wide as fits beside
+  // kContinuationMark, written with the mark; returns the rest.
+  std::string_view CutPreLine(std::string_view text, std::size_t width, std::size_t length);
   // FitColumns for the next line of `text` in `width`, the width left of the line
   // length `length`, which a long first word may widen; `complete` when no more
   // text will follow.
@@ -302,7 +306,8 @@ class Converter {
   }
   bool TargetWaits() { return text_.target_end != 0 && TargetStillWaits(); }
   bool TargetStillWaits();
-  bool CloseBeforeTarget(std::string_view mark);
+  void BeforeTextAfterTarget(std::string_view text);
+  bool CloseBeforeTarget(const OpenMark& open, std::string_view mark);
 
   // The UTF-8 mode's emphasis mark of a tag; left out, with its partner, where it
   // would stand inside a word.
@@ -310,6 +315,27 @@ class Converter {
   bool WordBefore();
   bool WordAt(Pos p) const;
   bool WordAfterEndTag(std::string_view name, Pos from) const;
+
+  // Marks that set an element's text apart, written by its start tag and closed by
+  // its end tag (set_apart_marks.cpp): emphasis, superscripts and subscripts,
+  // quotations, deleted text.
+  void SetApartRule(TextMarks kind, bool closing);
+  void CloseScript(const OpenMark& open);
+  // Appends `mark` to CurrentLine and tells where it stands.
+  OpenMark WriteOpeningMark(std::string_view mark, TextMarks kind = TextMarks::kNone);
+  // Where the mark of `open` ends in CurrentLine, while the line still holds it;
+  // nullopt when it has been written or its text moved on since.
+  std::optional<std::size_t> MarkEnd(const OpenMark& open) const;
+  // Nothing for a mark left out; the mark taken out when only blanks follow it;
+  // else `close` after the text, before the blanks that end it.
+  void CloseMark(const OpenMark& open, std::string_view close);
+  // Inside a superscript or subscript.
+  bool InScript() const;
+  bool StandsApart();
+  // The marks of a heading or the title close its text without its edges' blanks;
+  // one with no text leaves none.
+  Pos CloseHeadingMarks(const TagRule& rule, std::string_view TagText, std::string_view RawTagText,
+                        Pos TagEnd);
 
   // Character reference helpers.
   // The 8-bit mode's references: single Latin-1 bytes.

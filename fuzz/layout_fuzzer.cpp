@@ -1,8 +1,8 @@
 // Fuzzing of the UTF-8 mode's block layout. The input's bytes pick a document of
-// paragraphs, lists, definitions, quotes, pre and tables, nested and left open at
-// will, with words of capital letters; the first byte picks the line length. Every
-// line must stay within the length, and every letter of the words must come out:
-// in order when the document holds no table (whose cells stand side by side).
+// paragraphs, lists, definitions, quotes, pre and tables, and of inline elements
+// set apart by marks, nested and left open at will, with words of capital letters; the first byte
+// picks the line length. Every line must stay within the length, and every letter of the words must
+// come out: in order when the document holds no table (whose cells stand side by side).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -36,7 +36,8 @@ class FixedHost : public plaindoc::EngineHost {
 
 // The markup a byte may stand for; other bytes are words. No marker the layout
 // writes holds a capital letter: ordered lists count in digits, letters or lower
-// roman numerals.
+// roman numerals, and the marks of emphasis, superscripts, quotations and
+// deleted text, inside pre or out, are punctuation.
 constexpr std::string_view kMarkup[] = {
     "<p>",
     "</p>",
@@ -68,6 +69,18 @@ constexpr std::string_view kMarkup[] = {
     "<h2>",
     "</h2>",
     "\t",
+    "<sup>",
+    "</sup>",
+    "<sub>",
+    "</sub>",
+    "<q>",
+    "</q>",
+    "<del>",
+    "</del>",
+    "<b>",
+    "</b>",
+    "<i>",
+    "</i>",
 };
 constexpr std::size_t kMarkupKinds = std::size(kMarkup);
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/layout/table_model.h"
+#include "plaindoc/limits.h"
 
 namespace plaindoc {
 
@@ -15,6 +16,10 @@ namespace plaindoc {
 inline constexpr std::size_t kNarrowestText = 20;
 // Tables nested deeper than this are read as the text of their cell.
 inline constexpr std::size_t kDeepestTable = 8;
+// A cell's block is indented by at most half the cell's width, and no cell is
+// wider than the longest line: its lead never needs more columns than this,
+// however deep the lists and quotes around it.
+inline constexpr std::size_t kDeepestCellIndent = kMaxLineLength / 2;
 
 // One open block.
 struct Frame {
@@ -63,7 +68,7 @@ struct LayoutState {
   bool last_blank = true;             // the last line written is blank (or none yet)
   bool separator_last = true;         // ... and it is a blank line between blocks
   bool text_open = false;             // the last block of the current cell takes more text
-  std::size_t open_text_columns = 0;  // ... and the display columns its text has so far
+  std::size_t open_text_columns = 0;  // ... and, in a pre, the display columns its text has so far
   std::int32_t pre_start = -1;        // where the pre's content begins: a line end there is markup
   std::int64_t count_budget = -1;     // bytes left to look ahead for reversed lists' items
 

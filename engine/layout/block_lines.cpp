@@ -125,7 +125,9 @@ void Converter::AddCellBlock(CellBlock::Kind kind, std::int32_t table) {
   block.kind = kind;
   block.table = table;
   block.indent = static_cast<std::uint32_t>(margin);
-  BuildLead(block.lead, margin);
+  BuildLead(block.lead, std::min(margin, kDeepestCellIndent));
+  // Only its markers are kept: the layout sets the lead in by the block's indent.
+  block.lead.erase(0, block.lead.find_first_not_of(' '));
   text_.layout.text_open = kind == CellBlock::Kind::kText || kind == CellBlock::Kind::kLine;
   text_.layout.open_text_columns = 0;
 }
@@ -138,9 +140,9 @@ void Converter::AddCellText(std::string_view text, CellBlock::Kind kind) {
     AddCellBlock(kind);
   }
   CellBlocks().back().text += text;
-  // Kept as the text grows, so that a tab in a long preformatted line is placed
-  // without measuring the whole line again.
-  text_.layout.open_text_columns += DisplayColumns(text);
+  // Kept as a preformatted line grows, so that a tab in it is placed without
+  // measuring the whole line again; only such a line asks for it.
+  if (kind == CellBlock::Kind::kLine) text_.layout.open_text_columns += DisplayColumns(text);
 }
 
 // The text written last: CurrentLine, or when that is empty inside a table, the

@@ -87,6 +87,9 @@ Pos Converter::ApplyLayoutRule(const TextElement& element, bool closing,
     case LayoutRole::kCaption:
       CaptionRule(closing);
       break;
+    case LayoutRole::kSetApart:
+      SetApartRule(rule.marks, closing);
+      break;
     case LayoutRole::kImage:
       return closing ? TagEnd : ImageRule(RawTagText, TagEnd);
     case LayoutRole::kSvg:

@@ -1,14 +1,17 @@
 // Tables as aligned columns. Each column is given a width between its longest word
 // and its longest cell, the room left shared out by how much more each would take;
-// when even the longest words cannot stand side by side, each cell gets lines of
-// its own, indented by its column.
+// when even the longest words cannot stand side by side, the table is read row by
+// row as records (table_records.cpp).
 #include "engine/layout/table_layout.h"
+#include "engine/layout/table_steps.h"
 
 #include <algorithm>
+#include <bit>
 #include <numeric>
 #include <string_view>
 
 #include "engine/layout/trimmed.h"
+#include "engine/scanner/byte_words.h"
 #include "engine/scanner/line_cut.h"
 #include "engine/utf8/closing_punctuation.h"
 #include "engine/utf8/display_columns.h"
@@ -17,99 +20,72 @@ namespace plaindoc {
 
 namespace {
 
-// More columns than this can never stand side by side in a line of 250.
-constexpr std::size_t kMostColumns = 128;
 // A column span beyond this is taken as this.
 constexpr std::int32_t kWidestSpan = 1000;
 constexpr std::int32_t kTallestSpan = 65534;
 
-struct Extent {
-  std::size_t min = 0;  // the longest word
-  std::size_t max = 0;  // everything on one line
-};
-
 Extent Widen(Extent e, std::size_t by) {
-  return {e.min + by, e.max + by};
+  return {e.min + by, e.max + by, e.ascii};
 }
 
 Extent Join(Extent a, Extent b) {
-  return {std::max(a.min, b.min), std::max(a.max, b.max)};
+  return {std::max(a.min, b.min), std::max(a.max, b.max), a.ascii && b.ascii};
 }
 
-Extent MeasureWords(std::string_view text) {
+// Whether a text holds nothing but blanks and no-break spaces: a cell of such
+// text (a spacer) has nothing to read, and takes no room.
+bool IsBlank(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == ' ') continue;
+    if (text[i] != '\xC2' || i + 1 == text.size() || text[i + 1] != '\xA0') return false;
+    ++i;
+  }
+  return true;
+}
+
+// The same, in display columns, for text beyond ASCII.
+Extent MeasureWordsInColumns(std::string_view text) {
   Extent e;
-  const bool ascii = AsciiPrefix(text) == text.size();  // a column a byte
   std::size_t from = 0;
   while (from < text.size()) {
     std::size_t space = text.find(' ', from);
     if (space == std::string_view::npos) space = text.size();
-    const std::string_view word = WholePartOf(text.substr(from, space - from));
-    e.min = std::max(e.min, ascii ? word.size() : DisplayColumns(word));
+    e.min = std::max(e.min, DisplayColumns(WholePartOf(text.substr(from, space - from))));
     from = space + 1;
   }
-  e.max = ascii ? text.size() : DisplayColumns(text);
+  e.max = DisplayColumns(text);
+  e.ascii = false;
   return e;
 }
 
-// Where a cell stands in the table's grid.
-struct Placed {
-  const TableCell* cell;
-  std::size_t row;
-  std::size_t column;
-  std::size_t span;
-  std::size_t rows;  // rows spanned, at least 1
-};
-
-struct Grid {
-  std::vector<Placed> cells;  // in row order
-  std::size_t columns = 0;
-  bool too_wide = false;  // more columns than can stand side by side
-};
-
-struct ColumnPlan {
-  std::vector<Extent> extents;  // per column
-  std::size_t content = 0;      // columns with any content
-  Extent whole;                 // side by side, gaps included
-};
-
-// A cell's lines: `count` lines from `first` in its table's cell lines.
-struct CellSpan {
-  std::size_t first = 0;
-  std::size_t count = 0;
-};
+// The longest word and the whole width of a text whose words are set apart by
+// blanks; for ASCII, a column a byte, eight bytes at a time.
+Extent MeasureWords(std::string_view text) {
+  constexpr std::uint64_t kHigh = 0x8080808080808080;
+  std::size_t longest = 0;
+  std::size_t word = 0;  // where the last word starts
+  std::size_t at = 0;
+  for (; at + kWordBytes <= text.size(); at += kWordBytes) {
+    const std::uint64_t bytes = LoadWord(text.data() + at);
+    if ((bytes & kHigh) != 0) return MeasureWordsInColumns(text);
+    for (std::uint64_t blanks = BytesEqual(bytes, ' '); blanks != 0; blanks &= blanks - 1) {
+      const std::size_t blank = at + static_cast<std::size_t>(std::countr_zero(blanks)) / 8;
+      longest = std::max(longest, WholePartOf(text.substr(word, blank - word)).size());
+      word = blank + 1;
+    }
+  }
+  for (; at < text.size(); ++at) {
+    if (static_cast<unsigned char>(text[at]) >= 0x80) return MeasureWordsInColumns(text);
+    if (text[at] != ' ') continue;
+    longest = std::max(longest, WholePartOf(text.substr(word, at - word)).size());
+    word = at + 1;
+  }
+  return {std::max(longest, WholePartOf(text.substr(word)).size()), text.size()};
+}
 
 }  // namespace
 
-// The storage of one table's layout, kept for the next table as deep.
-struct TableLayout::Level {
-  Grid grid;
-  std::vector<std::size_t> covered;  // per column: the first row not taken from above
-  std::vector<Extent> cell_extents;
-  ColumnPlan plan;
-  std::vector<std::size_t> widths;
-  std::vector<bool> settled;
-  std::vector<std::size_t> left, height, top, active;
-  std::vector<CellSpan> laid;
-  TextLines cell_lines;                  // the lines of every cell, in grid order
-  std::vector<std::size_t> line_widths;  // ... and their widths
-  TextLines raw;                         // one cell's lines, being laid out
-  TextLines out;                         // the table's lines, when it is inside a cell
-};
-
-namespace {
-
-using Level = TableLayout::Level;
-
-// One table's layout: its tables and the storage of each depth of nesting.
-struct Layout {
-  const Tables& tables;
-  std::vector<std::unique_ptr<Level>>& levels;
-
-  Level& At(std::size_t depth) {
-    while (levels.size() <= depth) levels.push_back(std::make_unique<Level>());
-    return *levels[depth];
-  }
-};
+namespace tables {
 
 void PlaceCells(const Table& table, Level& level) {
   Grid& grid = level.grid;
@@ -146,18 +122,32 @@ void PlaceCells(const Table& table, Level& level) {
 
 Extent MeasureBlocks(Layout& l, std::size_t depth, const BlockList& blocks);
 
-// Measures every cell of level.grid and plans its columns in level.plan.
-void PlanColumns(Layout& l, std::size_t depth, Level& level) {
+// The extents of the cells of level.grid, table `index`, in level.cell_extents:
+// measured the first time, then taken from what was kept.
+void MeasureCells(Layout& l, std::size_t depth, std::size_t index, Level& level) {
+  std::vector<Extent>& cells = level.cell_extents;
+  const std::size_t first = l.first_cell[index];
+  if (first != kUnmeasured) {
+    const auto kept = l.cell_extents.begin() + static_cast<std::ptrdiff_t>(first);
+    cells.assign(kept, kept + static_cast<std::ptrdiff_t>(level.grid.cells.size()));
+    return;
+  }
+  cells.clear();
+  // Tables inside are measured meanwhile, and keep theirs first.
+  for (const Placed& p : level.grid.cells) cells.push_back(MeasureBlocks(l, depth, p.cell->blocks));
+  l.first_cell[index] = l.cell_extents.size();
+  l.cell_extents.insert(l.cell_extents.end(), cells.begin(), cells.end());
+}
+
+// The columns of level.grid in level.plan, from the extents of its cells.
+void PlanFromCells(Level& level) {
   const Grid& grid = level.grid;
   ColumnPlan& plan = level.plan;
   plan.extents.assign(grid.columns, Extent{});
   plan.content = 0;
   plan.whole = {};
-  std::vector<Extent>& cell_extents = level.cell_extents;
-  cell_extents.clear();
-  for (const Placed& p : grid.cells)
-    cell_extents.push_back(MeasureBlocks(l, depth, p.cell->blocks));
-  if (grid.too_wide) return;  // one cell a line
+  const std::vector<Extent>& cell_extents = level.cell_extents;
+  if (grid.too_wide) return;  // read as records
   // Single columns first, then spans share what they need beyond their columns.
   for (std::size_t i = 0; i < grid.cells.size(); ++i) {
     const Placed& p = grid.cells[i];
@@ -188,6 +178,13 @@ void PlanColumns(Layout& l, std::size_t depth, Level& level) {
     ++plan.content;
   }
   if (plan.content > 1) plan.whole = Widen(plan.whole, kColumnGap * (plan.content - 1));
+}
+
+// Measures every cell of level.grid, table `index`, and plans its columns in
+// level.plan.
+void PlanColumns(Layout& l, std::size_t depth, std::size_t index, Level& level) {
+  MeasureCells(l, depth, index, level);
+  PlanFromCells(level);
 }
 
 // The width of each column within `width` in level.widths; empty when they cannot
@@ -250,14 +247,18 @@ void ShareWidth(Level& level, std::size_t width) {
 }
 
 // A table's own extent: side by side, or one cell a line when that is narrower.
-Extent MeasureTable(Layout& l, std::size_t depth, const Table& table) {
+Extent MeasureTable(Layout& l, std::size_t depth, std::size_t index) {
+  const Table& table = l.tables[index];
   Level& level = l.At(depth);
   PlaceCells(table, level);
-  PlanColumns(l, depth, level);
+  PlanColumns(l, depth, index, level);
   const bool too_wide = level.grid.too_wide;
   Extent e = too_wide ? Extent{} : level.plan.whole;
   std::size_t single = 0;
-  for (const Extent& c : level.cell_extents) single = std::max(single, c.min);
+  for (const Extent& c : level.cell_extents) {
+    single = std::max(single, c.min);
+    e.ascii = e.ascii && c.ascii;
+  }
   if (too_wide) e.max = single;
   e.min = too_wide ? single : std::min(e.min, single);
   return Join(e, MeasureBlocks(l, depth, table.caption));
@@ -272,12 +273,13 @@ Extent MeasureBlocks(Layout& l, std::size_t depth, const BlockList& blocks) {
     switch (b.kind) {
       case CellBlock::Kind::kText:
         e = MeasureWords(Trimmed(b.text));
+        if (!e.ascii && IsBlank(b.text)) e = {};
         break;
       case CellBlock::Kind::kLine:
         e = MeasureWords(b.text);
         break;
       case CellBlock::Kind::kTable:
-        e = MeasureTable(l, depth + 1, l.tables[static_cast<std::size_t>(b.table)]);
+        e = MeasureTable(l, depth + 1, static_cast<std::size_t>(b.table));
         break;
       case CellBlock::Kind::kRule:
         e = {1, 1};
@@ -312,53 +314,45 @@ std::string_view TrimEnd(std::string_view line) {
   return line.substr(0, end == std::string_view::npos ? 0 : end + 1);
 }
 
-void LayOutBlocks(Layout& l, std::size_t depth, const BlockList& blocks, std::size_t width,
-                  TextLines& lines);
-void LayOutTable(Layout& l, std::size_t depth, const Table& table, std::size_t width,
+void LayOutTable(Layout& l, std::size_t depth, std::size_t index, std::size_t width,
                  TextLines& lines);
 
-// The lines of one cell, each with its width, appended to level.cell_lines.
+// The lines of one cell, each with its width, appended to level.cell_lines. A
+// header's lines are centred, and so made apart first.
 CellSpan LayOutCell(Layout& l, std::size_t depth, Level& level, const TableCell& cell,
-                    std::size_t width) {
+                    const Extent& measured, std::size_t width) {
+  TextLines& lines = level.cell_lines;
+  const std::size_t first = lines.size();
+  const auto columns = [&](std::string_view line) {
+    return measured.ascii ? line.size() : DisplayColumns(line);
+  };
+  if (!cell.header) {
+    LayOutBlocks(l, depth, cell.blocks, width, lines);
+    lines.TrimLineEnds(first);
+    for (std::size_t i = first; i < lines.size(); ++i)
+      level.line_widths.push_back(columns(lines[i]));
+    return {first, lines.size() - first};
+  }
   TextLines& raw = level.raw;
   raw.clear();
   LayOutBlocks(l, depth, cell.blocks, width, raw);
-  const CellSpan span{level.cell_lines.size(), raw.size()};
   for (std::size_t i = 0; i < raw.size(); ++i) {
     const std::string_view line = TrimEnd(raw[i]);
-    std::size_t w = DisplayColumns(line);
-    if (cell.header && w < width) {
-      level.cell_lines.text().append((width - w) / 2, ' ');
+    std::size_t w = columns(line);
+    if (w < width) {
+      lines.text().append((width - w) / 2, ' ');
       w += (width - w) / 2;
     }
-    level.cell_lines.text() += line;
-    level.cell_lines.EndLine();
+    lines.text() += line;
+    lines.EndLine();
     level.line_widths.push_back(w);
   }
-  return span;
+  return {first, raw.size()};
 }
 
-void LayOutOneCellALine(Layout& l, std::size_t depth, Level& level, std::size_t width,
-                        TextLines& lines) {
-  std::size_t row = 0;
-  TextLines& cell_lines = level.raw;
-  for (const Placed& p : level.grid.cells) {
-    cell_lines.clear();
-    const std::size_t indent = std::min(kColumnGap * p.column, width / 3);
-    LayOutBlocks(l, depth, p.cell->blocks, width - indent, cell_lines);
-    if (cell_lines.empty()) continue;
-    if (p.row != row && !lines.empty() && !lines.back().empty()) lines.EndLine();
-    row = p.row;
-    for (std::size_t i = 0; i < cell_lines.size(); ++i) {
-      const std::string_view line = TrimEnd(cell_lines[i]);
-      if (!line.empty()) lines.text().append(indent, ' ');
-      lines.text() += line;
-      lines.EndLine();
-    }
-  }
-}
-
-void LayOutColumns(Layout& l, std::size_t depth, Level& level, const Table& table,
+// `rows` of level.grid side by side in level.widths; `header_row`: the first is
+// ruled off.
+void LayOutColumns(Layout& l, std::size_t depth, Level& level, std::size_t rows, bool header_row,
                    TextLines& lines) {
   const Grid& grid = level.grid;
   const ColumnPlan& plan = level.plan;
@@ -379,17 +373,17 @@ void LayOutColumns(Layout& l, std::size_t depth, Level& level, const Table& tabl
     return edge;
   };
 
-  const std::size_t rows = table.rows.size();
   std::vector<CellSpan>& laid = level.laid;
   laid.clear();
   level.cell_lines.clear();
   level.line_widths.clear();
   std::vector<std::size_t>& height = level.height;
   height.assign(rows, 0);
-  for (const Placed& p : grid.cells) {
+  for (std::size_t i = 0; i < grid.cells.size(); ++i) {
+    const Placed& p = grid.cells[i];
     const std::size_t last = p.column + p.span - 1;
     const std::size_t w = right_of(last) > left[p.column] ? right_of(last) - left[p.column] : 0;
-    laid.push_back(LayOutCell(l, depth, level, *p.cell, w));
+    laid.push_back(LayOutCell(l, depth, level, *p.cell, level.cell_extents[i], w));
     if (p.rows == 1) height[p.row] = std::max(height[p.row], laid.back().count);
   }
   // A cell over several rows makes its last row taller when the rows hold too little.
@@ -404,12 +398,6 @@ void LayOutColumns(Layout& l, std::size_t depth, Level& level, const Table& tabl
   top.assign(rows + 1, 0);
   for (std::size_t r = 0; r < rows; ++r) top[r + 1] = top[r] + height[r];
 
-  // A header row is ruled off when every cell of the first row is a header, and
-  // there are several (a single one is a title).
-  bool header_row = rows > 1 && table.rows[0].cells.size() > 1;
-  if (header_row) {
-    for (const TableCell& cell : table.rows[0].cells) header_row = header_row && cell.header;
-  }
   // Rows of several lines are told apart by a blank line.
   const bool spaced =
       std::any_of(height.begin(), height.end(), [](std::size_t h) { return h > 1; });
@@ -429,22 +417,28 @@ void LayOutColumns(Layout& l, std::size_t depth, Level& level, const Table& tabl
     if (height[r] == 0) continue;
     if (spaced && any && !(header_row && r == 1)) lines.EndLine();
     any = true;
-    for (std::size_t k = 0; k < height[r]; ++k) {
-      std::size_t columns = 0;
-      for (std::size_t i : active) {
-        const Placed& p = grid.cells[i];
-        const std::size_t n = top[r] - top[p.row] + k;
-        if (n >= laid[i].count) continue;
-        const std::string_view cell_line = level.cell_lines[laid[i].first + n];
-        if (cell_line.empty()) continue;
-        if (columns < left[p.column]) {
-          text.append(left[p.column] - columns, ' ');
-          columns = left[p.column];
+    if (active.size() == 1 && grid.cells[active[0]].rows == 1 &&
+        left[grid.cells[active[0]].column] == 0) {
+      // The row's lines are its one cell's, as they are.
+      lines.AppendLines(level.cell_lines, laid[active[0]].first, laid[active[0]].count);
+    } else {
+      for (std::size_t k = 0; k < height[r]; ++k) {
+        std::size_t columns = 0;
+        for (std::size_t i : active) {
+          const Placed& p = grid.cells[i];
+          const std::size_t n = top[r] - top[p.row] + k;
+          if (n >= laid[i].count) continue;
+          const std::string_view cell_line = level.cell_lines[laid[i].first + n];
+          if (cell_line.empty()) continue;
+          if (columns < left[p.column]) {
+            text.append(left[p.column] - columns, ' ');
+            columns = left[p.column];
+          }
+          text += cell_line;
+          columns += level.line_widths[laid[i].first + n];
         }
-        text += cell_line;
-        columns += level.line_widths[laid[i].first + n];
+        lines.EndLine();
       }
-      lines.EndLine();
     }
     if (header_row && r == 0) {
       const std::size_t start = lines.LineStart();
@@ -464,15 +458,19 @@ void LayOutBlocks(Layout& l, std::size_t depth, const BlockList& blocks, std::si
                   TextLines& lines) {
   width = std::max<std::size_t>(width, 1);
   for (const CellBlock& b : blocks) {
-    // Deep lists and quotes keep at least half the width for their text.
+    // Deep lists and quotes keep at least half the width for their text (and the
+    // lead holds no more than kDeepestCellIndent columns).
     const std::size_t indent = std::min<std::size_t>(b.indent, width / 2);
     const std::size_t room = width - indent;
     std::string_view lead = b.lead;
     if (lead.size() > indent) lead.remove_prefix(lead.size() - indent);
     switch (b.kind) {
-      case CellBlock::Kind::kText:
-        AppendCut(Trimmed(b.text), room, indent, lead, lines);
+      case CellBlock::Kind::kText: {
+        const std::string_view text = Trimmed(b.text);
+        if (!text.empty() && text[0] == '\xC2' && IsBlank(text)) break;
+        AppendCut(text, room, indent, lead, lines);
         break;
+      }
       case CellBlock::Kind::kLine:
         AppendCut(b.text, room, indent, lead, lines);
         break;
@@ -482,9 +480,14 @@ void LayOutBlocks(Layout& l, std::size_t depth, const BlockList& blocks, std::si
         lines.EndLine();
         break;
       case CellBlock::Kind::kTable: {
+        const auto table = static_cast<std::size_t>(b.table);
+        if (indent == 0) {  // its lines as they are
+          LayOutTable(l, depth + 1, table, room, lines);
+          break;
+        }
         TextLines& inner = l.At(depth + 1).out;
         inner.clear();
-        LayOutTable(l, depth + 1, l.tables[static_cast<std::size_t>(b.table)], room, inner);
+        LayOutTable(l, depth + 1, table, room, inner);
         for (std::size_t i = 0; i < inner.size(); ++i) {
           StartLine(lines, indent, i == 0 ? lead : std::string_view{});
           lines.text() += inner[i];
@@ -496,44 +499,58 @@ void LayOutBlocks(Layout& l, std::size_t depth, const BlockList& blocks, std::si
   }
 }
 
-void LayOutTable(Layout& l, std::size_t depth, const Table& table, std::size_t width,
+void LayOutTable(Layout& l, std::size_t depth, std::size_t index, std::size_t width,
                  TextLines& lines) {
+  const Table& table = l.tables[index];
   LayOutBlocks(l, depth, table.caption, width, lines);
   Level& level = l.At(depth);
   PlaceCells(table, level);
-  PlanColumns(l, depth, level);
+  PlanColumns(l, depth, index, level);
   level.widths.clear();
   if (!level.grid.too_wide) ShareWidth(level, width);
   if (level.widths.empty()) {
-    LayOutOneCellALine(l, depth, level, width, lines);
+    LayOutRecords(l, depth, index, level, width, lines);
   } else {
-    LayOutColumns(l, depth, level, table, lines);
+    LayOutColumns(l, depth, level, table.rows.size(), HasHeaderRow(table), lines);
   }
 }
 
-}  // namespace
+}  // namespace tables
+
+using tables::kUnmeasured;
+using tables::Layout;
+using tables::LayOutTable;
 
 TableLayout::TableLayout() = default;
 TableLayout::~TableLayout() = default;
 
 void TableLayout::Release() {
   levels_.clear();
+  row_levels_.clear();
+  first_cell_ = {};
+  cell_extents_ = {};
 }
 
 void TableLayout::LayOut(const Tables& tables, std::size_t width, TextLines& lines) {
-  Layout l{tables, levels_};
-  LayOutTable(l, 0, tables[0], width, lines);
+  first_cell_.assign(tables.size(), kUnmeasured);
+  cell_extents_.clear();
+  Layout l{tables, levels_, first_cell_, cell_extents_, row_levels_};
+  LayOutTable(l, 0, 0, width, lines);
 }
 
 std::size_t TableLayout::KeptBytes() const {
-  std::size_t bytes = 0;
-  for (const std::unique_ptr<Level>& level : levels_) {
-    const auto of = [](const auto& v) { return v.capacity() * sizeof(v[0]); };
-    bytes += sizeof(Level) + of(level->grid.cells) + of(level->covered) + of(level->cell_extents) +
-             of(level->plan.extents) + of(level->widths) + level->settled.capacity() / 8 +
-             of(level->left) + of(level->height) + of(level->top) + of(level->active) +
-             of(level->laid) + of(level->line_widths) + level->cell_lines.KeptBytes() +
-             level->raw.KeptBytes() + level->out.KeptBytes();
+  std::size_t bytes =
+      first_cell_.capacity() * sizeof(std::size_t) + cell_extents_.capacity() * sizeof(Extent);
+  const auto of = [](const auto& v) { return v.capacity() * sizeof(v[0]); };
+  for (const auto* levels : {&levels_, &row_levels_}) {
+    for (const std::unique_ptr<Level>& level : *levels) {
+      bytes += sizeof(Level) + of(level->grid.cells) + of(level->covered) +
+               of(level->cell_extents) + of(level->plan.extents) + of(level->widths) +
+               level->settled.capacity() / 8 + of(level->left) + of(level->height) +
+               of(level->top) + of(level->active) + of(level->laid) + of(level->line_widths) +
+               level->cell_lines.KeptBytes() + level->raw.KeptBytes() + level->out.KeptBytes() +
+               of(level->namers) + level->field_name.capacity();
+    }
   }
   return bytes;
 }

@@ -51,8 +51,8 @@ struct CellBlock {
   };
   Kind kind = Kind::kText;
   std::string text;
-  // The first line's start (a list marker, spaces) and how far every line is
-  // indented: lists and quotes inside the cell.
+  // The first line's start (list markers and the blanks between them, up to the
+  // text) and how far every line is indented: lists and quotes inside the cell.
   std::string lead;
   std::uint32_t indent = 0;
   std::int32_t table = -1;  // for kTable, in the tables of the outermost table

@@ -3,10 +3,12 @@
 // a row or a caption left open ends at the next one or with its table. Tables too
 // deep, and cells outside any table, are read as text set apart by blanks.
 #include <algorithm>
+#include <bit>
 
 #include "engine/converter.h"
 #include "engine/layout/table_layout.h"
 #include "engine/scanner/ascii.h"
+#include "engine/scanner/byte_words.h"
 #include "engine/scanner/line_cut.h"
 #include "engine/utf8/display_columns.h"
 #include "engine/utf8/tag_attributes.h"
@@ -22,11 +24,24 @@ Table& CurrentTable(LayoutState& layout) {
 }
 
 // Whether the tag's text holds "span" in any letter case: without it the cell has
-// neither colspan nor rowspan, and its attributes need no walk.
+// neither colspan nor rowspan, and its attributes need no walk. An "s" is looked
+// for eight bytes at a time, and only there the rest.
 bool MayHaveSpan(std::string_view RawTagText) {
   constexpr std::string_view kSpan = "span";
-  for (std::size_t i = 0; i + kSpan.size() <= RawTagText.size(); ++i) {
-    if (EqualIgnoringCase(RawTagText.substr(i, kSpan.size()), kSpan)) return true;
+  constexpr std::uint64_t kLowerCase = 0x2020202020202020;
+  const auto at_s = [&](std::size_t i) {
+    return i + kSpan.size() <= RawTagText.size() &&
+           EqualIgnoringCase(RawTagText.substr(i, kSpan.size()), kSpan);
+  };
+  std::size_t at = 0;
+  for (; at + kWordBytes <= RawTagText.size(); at += kWordBytes) {
+    const std::uint64_t lowered = LoadWord(RawTagText.data() + at) | kLowerCase;
+    for (std::uint64_t s = BytesEqual(lowered, 's'); s != 0; s &= s - 1) {
+      if (at_s(at + static_cast<std::size_t>(std::countr_zero(s)) / 8)) return true;
+    }
+  }
+  for (; at < RawTagText.size(); ++at) {
+    if (at_s(at)) return true;
   }
   return false;
 }

@@ -143,7 +143,7 @@ Pos Converter::ApplyTextReferenceRules(Pos p) {
   }
   if (text.size() == 1 && IsMarkupBlank(text[0])) {
     AppendWhiteSpace(text[0]);
-  } else {
+  } else if (text != kSoftHyphen) {  // shown only where it breaks a word
     state_.CurrentLine += text;
     state_.LastWasSpace = false;
   }

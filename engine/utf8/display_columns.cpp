@@ -3,6 +3,7 @@
 #include <utf8proc.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <limits>
 
@@ -37,6 +38,42 @@ constexpr std::uint64_t kHighBits = 0x8080808080808080;
   }
   while (i < end && static_cast<unsigned char>(data[i]) < 0x80) ++i;
   return i;
+}
+
+// The columns of a code point beyond ASCII. A vowel sign that spaces (category
+// Mc, as in Devanagari and Bengali) takes a column, as the C library and
+// terminals count it.
+std::size_t CodePointColumns(utf8proc_int32_t cp) {
+  const int width = utf8proc_charwidth(cp);
+  if (width > 0) return static_cast<std::size_t>(width);
+  return utf8proc_category(cp) == UTF8PROC_CATEGORY_MC ? 1 : 0;
+}
+
+// The punctuation that closes a phrase in Chinese and Japanese text, which no line
+// may start with: brackets and quotation marks that close, commas, full stops and
+// the like, in their ideographic and full-width forms. Sorted.
+// clang-format off
+constexpr std::array<char32_t, 36> kClosingPunctuation = {
+    0x2019, 0x201D,                                          // ’ ”
+    0x2025, 0x2026,                                          // ‥ …
+    0x3001, 0x3002,                                          // 、 。
+    0x3009, 0x300B, 0x300D, 0x300F, 0x3011,                  // 〉 》 」 』 】
+    0x3015, 0x3017, 0x3019, 0x301B, 0x301E, 0x301F,          // 〕 〗 〙 〛 〞 〟
+    0x30FB,                                                  // ・
+    0xFE50, 0xFE51, 0xFE52, 0xFE54, 0xFE55, 0xFE56, 0xFE57,  // small ， 、 ． ； ： ？ ！
+    0xFF01, 0xFF09, 0xFF0C, 0xFF0E, 0xFF1A, 0xFF1B, 0xFF1F,  // ！ ） ， ． ： ； ？
+    0xFF3D, 0xFF5D, 0xFF61, 0xFF64,                          // ］ ｝ ｡ ､
+};
+// clang-format on
+static_assert(std::ranges::is_sorted(kClosingPunctuation));
+
+// Whether `text` starts with closing punctuation.
+bool StartsWithClosingPunctuation(std::string_view text) {
+  if (text.empty() || static_cast<unsigned char>(text[0]) < 0x80) return false;
+  utf8proc_int32_t cp = 0;
+  const auto* data = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
+  if (utf8proc_iterate(data, static_cast<utf8proc_ssize_t>(text.size()), &cp) < 1) return false;
+  return std::ranges::binary_search(kClosingPunctuation, static_cast<char32_t>(cp));
 }
 
 // FitColumns from `ascii`, the first byte that is not ASCII, on: cluster by
@@ -88,8 +125,7 @@ constexpr std::uint64_t kHighBits = 0x8080808080808080;
     }
     if (boundary) fit = {static_cast<std::size_t>(i), width, false};
     point_fit = {static_cast<std::size_t>(i), width, false};
-    const std::size_t cp_width =
-        cp < 0x80 ? 1 : static_cast<std::size_t>(std::max(utf8proc_charwidth(cp), 0));
+    const std::size_t cp_width = cp < 0x80 ? 1 : CodePointColumns(cp);
     if (width + cp_width > limit) {
       if (fit.bytes > 0) return fit;
       if (point_fit.bytes > 0) return point_fit;
@@ -102,9 +138,9 @@ constexpr std::uint64_t kHighBits = 0x8080808080808080;
   return {text.size(), width, true};
 }
 
-}  // namespace
-
-ColumnFit FitColumns(std::string_view text, std::size_t limit) {
+// FitColumns without regard to punctuation. Inline in FitColumns, which every
+// line passes.
+[[gnu::always_inline]] inline ColumnFit FitWithin(std::string_view text, std::size_t limit) {
   // ASCII takes a column a byte and each byte is a cluster of its own (the text
   // never holds CR LF), so looking one byte past the limit tells where to cut.
   const std::size_t probe = text.size() > limit ? limit + 1 : text.size();
@@ -114,6 +150,35 @@ ColumnFit FitColumns(std::string_view text, std::size_t limit) {
     return {limit, limit, false};
   }
   return FitClusters(text, limit, ascii);
+}
+
+// How many characters a cut moves back at most: a run of closing punctuation is
+// short, and a longer one is cut where it fits, each line measured a few times
+// at most.
+constexpr int kMostMovedBack = 4;
+
+// A cut before closing punctuation moves back, so that the punctuation stays
+// with the character before it: the line gets shorter by that character. When
+// the line holds nothing else, the cut stays where it was.
+[[gnu::noinline]] ColumnFit KeepClosingPunctuation(std::string_view text, const ColumnFit& fit) {
+  if (!StartsWithClosingPunctuation(text.substr(fit.bytes))) return fit;
+  int moves = 0;
+  for (std::size_t limit = fit.columns; limit-- > 1 && moves++ < kMostMovedBack;) {
+    const ColumnFit shorter = FitWithin(text, limit);
+    if (shorter.columns > limit) break;  // not even the first character fits
+    if (!StartsWithClosingPunctuation(text.substr(shorter.bytes))) return shorter;
+    limit = shorter.columns;
+  }
+  return fit;
+}
+
+}  // namespace
+
+ColumnFit FitColumns(std::string_view text, std::size_t limit) {
+  const ColumnFit fit = FitWithin(text, limit);
+  // Only a cut before a character beyond ASCII may need moving.
+  if (fit.whole || static_cast<unsigned char>(text[fit.bytes]) < 0x80) return fit;
+  return KeepClosingPunctuation(text, fit);
 }
 
 std::size_t DisplayColumns(std::string_view text) {

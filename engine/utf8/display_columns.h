@@ -10,6 +10,10 @@
 
 namespace plaindoc {
 
+// Ends a preformatted line cut at the width: the line goes on at the start of the
+// next. One column wide on every terminal, and rare in code.
+inline constexpr std::string_view kContinuationMark = "\u21A9";  // ↩
+
 // How much of `text` (valid UTF-8) fits in `limit` columns. When not even its first
 // cluster fits, the start of that cluster that does (at least one code point).
 ColumnFit FitColumns(std::string_view text, std::size_t limit);

@@ -38,6 +38,15 @@ bool DecodeAs(std::string_view bytes, std::string_view encoding, std::string& ou
   return DecodeSingleByte(bytes, encoding, out) || DecodeWithIconv(bytes, encoding, out);
 }
 
+// Whether `bytes` are valid UTF-8 from start to end and hold characters beyond
+// ASCII: then they are UTF-8, whatever the markup declares. A page saved as
+// UTF-8 may keep its old declaration, and text in a legacy encoding is almost
+// never valid UTF-8.
+bool IsUtf8BeyondAscii(std::string_view bytes) {
+  bool beyond_ascii = false;
+  return IsValidUtf8(bytes, &beyond_ascii) && beyond_ascii;
+}
+
 }  // namespace
 
 bool DecodeWithIconv(std::string_view bytes, std::string_view encoding, std::string& out) {
@@ -87,6 +96,7 @@ std::string_view DecodeDocument(std::string_view bytes, bool known_utf8, Decodin
     encoding = kUtf8;
   } else {
     encoding = DeclaredEncoding(bytes);
+    if (!encoding.empty() && encoding != kUtf8 && IsUtf8BeyondAscii(bytes)) encoding = kUtf8;
   }
   if (encoding == kReplacementEncoding) {
     // Labels of encodings that could hide markup from a reader: nothing is decoded.

@@ -1,8 +1,9 @@
 #pragma once
 
-// Turns a document's bytes into UTF-8: decoded by its byte-order mark, else by
-// the charset its markup declares, else as UTF-8 when the bytes are valid UTF-8,
-// else as Windows-1252. Nothing is dropped: every sequence that is not valid in
+// Turns a document's bytes into UTF-8: decoded by its byte-order mark, else as
+// UTF-8 when they are valid UTF-8 holding characters beyond ASCII, else by the
+// charset its markup declares, else as UTF-8 when they are valid UTF-8, else as
+// Windows-1252. Nothing is dropped: every sequence that is not valid in
 // the encoding becomes U+FFFD, or, where the bytes are taken as UTF-8 as they
 // stand, is left for the scanner to repair as it takes the text.
 #include <string>

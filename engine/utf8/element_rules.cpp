@@ -66,7 +66,33 @@ Pos Converter::ApplyElementTagRule(const TextElement& element, std::string_view 
     AppendEmphasis(rule.text, tag_text, TagEnd);
     return TagEnd;
   }
-  return ApplyTagAction(rule, tag_text, RawTagText.substr(0, held), TagEnd);
+  if (rule.action == TagAction::kCloseHeading || rule.action == TagAction::kCloseTitle) {
+    return CloseHeadingMarks(rule, tag_text, RawTagText.substr(0, held), TagEnd);
+  }
+  const Pos end = ApplyTagAction(rule, tag_text, RawTagText.substr(0, held), TagEnd);
+  if (rule.action == TagAction::kOpenHeading || rule.action == TagAction::kOpenTitle) {
+    text_.heading_lines = output_lines_.size();
+  }
+  return end;
+}
+
+// The opening mark is the closing one reversed ("-==" and "==-"). While the
+// heading is one line, that line starts with it.
+Pos Converter::CloseHeadingMarks(const TagRule& rule, std::string_view TagText,
+                                 std::string_view RawTagText, Pos TagEnd) {
+  std::string& line = state_.CurrentLine;
+  line.erase(line.find_last_not_of(' ') + 1);
+  const std::size_t mark = rule.text.size();
+  if (text_.heading_lines == output_lines_.size() && line.size() >= mark &&
+      std::equal(rule.text.rbegin(), rule.text.rend(), line.begin())) {
+    line.erase(mark, line.find_first_not_of(' ', mark) - mark);
+    if (line.size() == mark) {
+      line.clear();
+      if (rule.action == TagAction::kCloseTitle) centre_lines_ = false;
+      return TagEnd;
+    }
+  }
+  return ApplyTagAction(rule, TagText, RawTagText, TagEnd);
 }
 
 bool Converter::NameAt(Pos at, std::string_view name) const {

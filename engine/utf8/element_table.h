@@ -37,11 +37,22 @@ enum class LayoutRole : std::uint8_t {
   kButton,    // button: its label in brackets
   kSelect,    // select: its selected option in brackets, never the others
   kTextArea,  // textarea: its text, read as text, in brackets
+  kSetApart,  // inline text set apart from the text around by marks of its own
+};
+
+// The marks that set an inline element's text apart.
+enum class TextMarks : std::uint8_t {
+  kNone,
+  kSuperscript,  // sup: ^32, ^(n+1)
+  kSubscript,    // sub: _2, _(i+1)
+  kQuotation,    // q: in quotation marks, nested ones in single marks
+  kDeleted,      // del, s, strike: ~~struck~~
 };
 
 struct ElementRule {
   std::string_view name;
   LayoutRole role;
+  TextMarks marks = TextMarks::kNone;
 };
 
 // Sorted by name. A tag of an element here goes to this rule; the tag rules, which
@@ -49,7 +60,7 @@ struct ElementRule {
 // the other elements and give headings their marks. text_elements.h finds both by
 // one lookup.
 // clang-format off
-inline constexpr std::array<ElementRule, 57> kElementRules = {{
+inline constexpr std::array<ElementRule, 63> kElementRules = {{
     {"address",    LayoutRole::kLineBlock},
     {"article",    LayoutRole::kLineBlock},
     {"aside",      LayoutRole::kLineBlock},
@@ -59,6 +70,7 @@ inline constexpr std::array<ElementRule, 57> kElementRules = {{
     {"caption",    LayoutRole::kCaption},
     {"datalist",   LayoutRole::kHidden},
     {"dd",         LayoutRole::kDefinition},
+    {"del",        LayoutRole::kSetApart, TextMarks::kDeleted},
     {"desc",       LayoutRole::kSvgText},
     {"details",    LayoutRole::kLineBlock},
     {"dialog",     LayoutRole::kLineBlock},
@@ -90,11 +102,16 @@ inline constexpr std::array<ElementRule, 57> kElementRules = {{
     {"ol",         LayoutRole::kList},
     {"p",          LayoutRole::kParagraph},
     {"pre",        LayoutRole::kPre},
+    {"q",          LayoutRole::kSetApart, TextMarks::kQuotation},
+    {"s",          LayoutRole::kSetApart, TextMarks::kDeleted},
     {"script",     LayoutRole::kHidden},
     {"section",    LayoutRole::kLineBlock},
     {"select",     LayoutRole::kSelect},
+    {"strike",     LayoutRole::kSetApart, TextMarks::kDeleted},
     {"style",      LayoutRole::kHidden},
+    {"sub",        LayoutRole::kSetApart, TextMarks::kSubscript},
     {"summary",    LayoutRole::kLineBlock},
+    {"sup",        LayoutRole::kSetApart, TextMarks::kSuperscript},
     {"svg",        LayoutRole::kSvg},
     {"table",      LayoutRole::kTable},
     {"tbody",      LayoutRole::kRowGroup},

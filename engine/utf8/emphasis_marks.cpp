@@ -1,6 +1,8 @@
 // The UTF-8 mode's emphasis marks: "*" and "_" stand around a word or words,
 // never inside one, so that "stakind<i>N</i>" reads "stakindN". A mark that would
 // touch a letter or digit on its outer side is left out, and so is its partner.
+// Preformatted text has none: in code they read as code and move the tab stops;
+// nor has a superscript or subscript, whose marks would read as part of it.
 #include <algorithm>
 #include <cstring>
 
@@ -23,21 +25,17 @@ bool IsWordByte(char c) {
 }  // namespace
 
 void Converter::AppendEmphasis(std::string_view mark, std::string_view TagText, Pos TagEnd) {
-  bool kept;
-  const bool closing = TagText.starts_with('/');
-  if (!closing) {
+  if (!TagText.starts_with('/')) {
     const auto name_end = std::ranges::find_if(TagText, EndsElementName);
     const std::string_view name(TagText.begin(), name_end);
-    kept = !WordBefore() && !WordAfterEndTag(name, TagEnd + 1);
-    text_.emphasis_kept.push_back(kept);
-  } else if (!text_.emphasis_kept.empty()) {
-    kept = text_.emphasis_kept.back();
-    text_.emphasis_kept.pop_back();
-  } else {
-    kept = !(WordBefore() && WordAt(TagEnd + 1));
+    const bool kept = !state_.InPre && !InScript() && !text_.emphasis.Full() && !WordBefore() &&
+                      !WordAfterEndTag(name, TagEnd + 1);
+    text_.emphasis.Push(kept ? WriteOpeningMark(mark) : OpenMark{});
+  } else if (const std::optional<OpenMark> open = text_.emphasis.Pop(TextMarks::kNone)) {
+    if (!CloseBeforeTarget(*open, mark)) CloseMark(*open, mark);
+  } else if (!state_.InPre && !(WordBefore() && WordAt(TagEnd + 1))) {
+    state_.CurrentLine += mark;  // an end tag without its start tag
   }
-  if (!kept || (closing && CloseBeforeTarget(mark))) return;
-  state_.CurrentLine += mark;
 }
 
 // Whether the text from `p` on, end tags that directly follow aside (of the

@@ -1,6 +1,7 @@
 // The UTF-8 mode's line breaker: lines in display columns of the width its blocks
 // leave, cut between grapheme clusters; a cell's lines go to its table. Only the
-// space is a break point; nothing is trimmed except the one space broken at.
+// space is a break point; nothing is trimmed except the one space broken at. A
+// preformatted line is cut where the width ends instead, and the cut is marked.
 #include "engine/converter.h"
 #include "engine/scanner/line_cut.h"
 #include "engine/utf8/display_columns.h"
@@ -24,13 +25,14 @@ namespace plaindoc {
       return {};
     }
   }
+  if (state_.InPre && !FitColumns(text, width).whole) return CutPreLine(text, width, length);
   const ColumnFit fit = FitText(text, width, length, complete);
   if (fit.whole && !complete) return text;
   LineCut cut = CutAtFit(text, fit);
   std::size_t columns = fit.columns;
   if (!fit.whole && cut.line.size() < fit.bytes) {  // broken at a space
     columns = centre_lines_ ? DisplayColumns(cut.line) : cut.line.size();
-  } else if (!fit.whole && cut.rest.starts_with(' ') && !state_.InPre) {
+  } else if (!fit.whole && cut.rest.starts_with(' ')) {
     // A word that ends at the line's last column is broken at the space after it,
     // which would otherwise stand alone as the next line.
     cut.rest.remove_prefix(1);
@@ -39,6 +41,18 @@ namespace plaindoc {
   EmitLine(pad, cut.line, false, length - width);
   if (cut.rest.empty() && !complete) text_.lines_at_wrap = output_lines_.size();
   return cut.rest;
+}
+
+// Code keeps every character: its line is cut in the last column but one, which the
+// continuation mark takes, and goes on at the start of the next line.
+[[gnu::noinline]] std::string_view Converter::CutPreLine(std::string_view text, std::size_t width,
+                                                         std::size_t length) {
+  const ColumnFit fit = FitColumns(text, width - DisplayColumns(kContinuationMark));
+  std::string& line = text_.cut_line;
+  line.assign(text.substr(0, fit.bytes));
+  line += kContinuationMark;
+  EmitLine(0, line, false, length - width);
+  return text.substr(fit.bytes);
 }
 
 // Out of line, so that the 8-bit mode's lines do not carry the UTF-8 mode's.
@@ -60,8 +74,8 @@ void Converter::WriteWholeCurrentLineInColumns() {
 }
 
 // The UTF-8 mode's wrap after a step in the flow of the page (a cell's text waits
-// for its table), beside WriteFlowLine, which it takes inline.
-// A target with nothing after it yet waits: what follows may lean on it.
+// for its table), beside WriteFlowLine, which it takes inline. A target with
+// nothing after it yet waits: what follows may lean on it.
 void Converter::WrapCurrentLineInColumns() {
   if (TargetWaits()) return;
   std::string_view rest = state_.CurrentLine;
@@ -70,6 +84,7 @@ void Converter::WrapCurrentLineInColumns() {
     if (more.size() == rest.size()) break;  // nothing written: the text waits for more
     rest = more;
   }
+  text_.line_dropped += state_.CurrentLine.size() - rest.size();
   KeepRemainder(rest);
 }
 

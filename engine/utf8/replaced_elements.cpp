@@ -31,8 +31,8 @@ void Converter::AppendReplacedText(std::string_view text, Pos TagEnd) {
   if (!state_.LastWasSpace) {
     const std::string& so_far = TextSoFar();
     // An emphasis mark opened just before stays against the text.
-    const bool opening_mark = !text_.emphasis_kept.empty() && text_.emphasis_kept.back() &&
-                              (so_far.ends_with('_') || so_far.ends_with('*'));
+    const bool opening_mark =
+        text_.emphasis.InnermostWritten() && (so_far.ends_with('_') || so_far.ends_with('*'));
     if (!so_far.empty() && !OpensText(so_far.back()) && !opening_mark) line.push_back(' ');
   }
   line += text;

@@ -275,13 +275,34 @@ bool Converter::TargetStillWaits() {
   return false;
 }
 
+// Text about to follow the target written last, when a rule writes it in one
+// piece (a mark): the blank between is set now, unless the text leans on the
+// target, so that the text's own position stays where it was written.
+void Converter::BeforeTextAfterTarget(std::string_view text) {
+  if (text_.target_end == 0) return;
+  if (state_.CurrentLine.size() != text_.target_end || !TargetIsLast()) return SetApartTarget();
+  text_.target_end = 0;
+  if (!StartsLeaningOnWord(text)) state_.CurrentLine.push_back(' ');
+}
+
 // An emphasis mark that closes right after the target closes before it, at the
-// end of the label it stands around. False when the target is not the last text
+// end of the label it stands around; one that opened with nothing but the target
+// after it is taken out instead. False when the target is not the last text
 // written, or its label's end has left CurrentLine.
-bool Converter::CloseBeforeTarget(std::string_view mark) {
-  if (!TargetIsLast() || text_.target_mark_at == TextModeState::kNoMark) return false;
-  state_.CurrentLine.insert(text_.target_mark_at, mark);
-  text_.target_mark_at += mark.size();
+bool Converter::CloseBeforeTarget(const OpenMark& open, std::string_view mark) {
+  std::size_t& at = text_.target_mark_at;
+  if (open.mark.empty() || !TargetIsLast() || at == TextModeState::kNoMark) return false;
+  std::string& line = state_.CurrentLine;
+  const std::optional<std::size_t> end = MarkEnd(open);
+  if (end && *end <= at && line.find_first_not_of(' ', *end) >= at) {
+    line.erase(*end - open.mark.size(), open.mark.size());
+    at -= open.mark.size();
+    text_.target_start -= open.mark.size();
+    text_.target_end -= open.mark.size();
+    return true;
+  }
+  line.insert(at, mark);
+  at += mark.size();
   text_.target_start += mark.size();
   text_.target_end += mark.size();
   return true;

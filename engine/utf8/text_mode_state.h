@@ -2,9 +2,12 @@
 
 // What the UTF-8 mode carries from step to step of a file, beside the state both
 // modes share (ConversionState), and the storage it keeps from file to file.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,8 +15,81 @@
 #include "engine/layout/block_layout.h"
 #include "engine/layout/table_layout.h"
 #include "engine/utf8/document_decoding.h"
+#include "engine/utf8/element_table.h"
 
 namespace plaindoc {
+
+// A mark that an element's start tag wrote into the current line, which its end
+// tag closes: and, when nothing but blanks came after it, takes out again.
+struct OpenMark {
+  std::string_view mark;    // empty when it was left out
+  std::size_t end = 0;      // the current line's size just after it
+  std::size_t dropped = 0;  // the bytes wrapping had taken off the line's front by then
+  std::size_t lines = 0;    // the lines written by then
+  TextMarks kind = TextMarks::kNone;
+};
+
+// The open elements of one kind of marks, innermost last. Nesting deeper than
+// kMostOpen is only counted, its marks left out: pages nest inline elements a
+// few deep, and one of unclosed tags keeps its time and memory in proportion.
+class OpenMarks {
+ public:
+  static constexpr std::size_t kMostOpen = 256;
+
+  // Whether a mark opened now would only be counted. Once one is, none is kept
+  // until the counted ones are closed: they stay the innermost of their kinds.
+  bool Full() const { return marks_.size() >= kMostOpen || counted_ > 0; }
+  void Push(const OpenMark& mark) {
+    ++open_[Index(mark.kind)];
+    if (Full()) {
+      ++beyond_[Index(mark.kind)];
+      ++counted_;
+    } else {
+      marks_.push_back(mark);
+    }
+  }
+  // The innermost open element of `kind`, taken off: a mark left out when it was
+  // only counted; nullopt when none is open.
+  std::optional<OpenMark> Pop(TextMarks kind) {
+    const std::size_t k = Index(kind);
+    if (open_[k] == 0) return std::nullopt;
+    --open_[k];
+    if (beyond_[k] > 0) {
+      --beyond_[k];
+      --counted_;
+      OpenMark left_out;
+      left_out.kind = kind;
+      return left_out;
+    }
+    const auto mark = std::find_if(marks_.rbegin(), marks_.rend(),
+                                   [kind](const OpenMark& open) { return open.kind == kind; });
+    const OpenMark found = *mark;
+    marks_.erase(std::next(mark).base());
+    return found;
+  }
+  // Whether the innermost open element's mark was written.
+  bool InnermostWritten() const {
+    return counted_ == 0 && !marks_.empty() && !marks_.back().mark.empty();
+  }
+  // How many elements of `kind` are open.
+  std::size_t Count(TextMarks kind) const { return open_[Index(kind)]; }
+  void Clear() {
+    marks_.clear();
+    open_.fill(0);
+    beyond_.fill(0);
+    counted_ = 0;
+  }
+
+ private:
+  static constexpr std::size_t kKinds = 5;
+  static_assert(static_cast<std::size_t>(TextMarks::kDeleted) < kKinds);
+  static std::size_t Index(TextMarks kind) { return static_cast<std::size_t>(kind); }
+
+  std::vector<OpenMark> marks_;
+  std::array<std::size_t, kKinds> open_{};    // by kind, the counted ones too
+  std::array<std::size_t, kKinds> beyond_{};  // by kind, those only counted
+  std::size_t counted_ = 0;                   // only counted, of every kind
+};
 
 // No end tag of `name` stands at or after `from`.
 struct EndTagMiss {
@@ -42,9 +118,16 @@ struct TextModeState {
   // line rather than making an empty one.
   static constexpr std::size_t kNoWrap = static_cast<std::size_t>(-1);
   std::size_t lines_at_wrap = kNoWrap;
-  // The open emphasis elements, innermost last: whether each one's mark was
-  // written, so that its end tag does the same.
-  std::vector<bool> emphasis_kept;
+  // The open emphasis elements and elements set apart by marks, innermost last,
+  // with the marks their start tags wrote, so that their end tags do the same.
+  OpenMarks emphasis;
+  OpenMarks set_apart;
+  // The lines written when the open heading or title began: while it is one line,
+  // that line starts with its mark.
+  std::size_t heading_lines = 0;
+  // The bytes that wrapping has taken off the front of CurrentLine, so that a mark
+  // in it is found again after a line of text has gone out before it.
+  std::size_t line_dropped = 0;
   // Elements shown in place of their content: the svg elements open; where the
   // page title's text ends, which is read as text up to there; the link whose
   // label was asked whether it has words besides its icons, and the answer; the
@@ -60,11 +143,12 @@ struct TextModeState {
   std::int64_t hidden_budget = -1;
 
   // Storage, kept from file to file: the decoded text, the scratch for a line's
-  // margin, and a table's lines and the storage of its layout, kept from table to
-  // table with the items the tables have used since their storage was last
-  // measured and the items it held then.
+  // margin and for a cut preformatted line, and a table's lines and the storage
+  // of its layout, kept from table to table with the items the tables have used
+  // since their storage was last measured and the items it held then.
   DecodingBuffers decoding;
   std::string lead;
+  std::string cut_line;
   TextLines table_lines;
   TableLayout table_layout;
   std::size_t table_items_used = 0;
@@ -76,7 +160,9 @@ struct TextModeState {
     link_label_end = -1;
     target_end = 0;
     lines_at_wrap = kNoWrap;
-    emphasis_kept.clear();
+    emphasis.Clear();
+    set_apart.Clear();
+    line_dropped = 0;
     svg_depth = 0;
     title_text_end = icon_link = titled_link = -1;
     icon_link_has_words = false;

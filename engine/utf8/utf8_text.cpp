@@ -39,22 +39,28 @@ int SequenceAt(std::string_view text, std::size_t i) {
   return length;
 }
 
-// Whether a well-formed sequence of `length` bytes at `at` is a control character
-// that the text mode does not write.
+bool IsSoftHyphen(const char* at, int length) {
+  return length == 2 && at[0] == kSoftHyphen[0] && at[1] == kSoftHyphen[1];
+}
+
+// Whether a well-formed sequence of `length` bytes at `at` is one that the text
+// mode does not write: a control character, or a soft hyphen, which a browser
+// shows only where it breaks a word and the mode never does.
 bool IsUnwantedControl(const char* at, int length) {
   const auto first = static_cast<unsigned char>(at[0]);
   if (length == 1)
     return (first < 32 && first != '\t' && first != '\r' && first != '\n') ||
            first == static_cast<unsigned char>(kDelete);
   // U+0080..U+009F, the C1 controls.
-  return length == 2 && first == 0xC2 && static_cast<unsigned char>(at[1]) < 0xA0;
+  return length == 2 && first == 0xC2 &&
+         (static_cast<unsigned char>(at[1]) < 0xA0 || IsSoftHyphen(at, length));
 }
 
-// What an unwanted sequence becomes: a form feed a space, a NUL nothing (as
-// browsers drop it from text), anything else U+FFFD.
+// What an unwanted sequence becomes: a form feed a space, a NUL (as browsers
+// drop it from text) and a soft hyphen nothing, anything else U+FFFD.
 std::string_view Replacement(const char* at, int length) {
   if (length == 1 && *at == kFormFeed) return " ";
-  if (length == 1 && *at == 0) return {};
+  if ((length == 1 && *at == 0) || IsSoftHyphen(at, length)) return {};
   return kReplacementCharacter;
 }
 
@@ -97,13 +103,14 @@ void AppendUtf8(char32_t cp, std::string& out) {
   }
 }
 
-bool IsValidUtf8(std::string_view bytes) {
+bool IsValidUtf8(std::string_view bytes, bool* beyond_ascii) {
   std::size_t i = 0;
   while (i < bytes.size()) {
     i = PlainAsciiEnd(bytes, i);
     if (i == bytes.size()) break;
     const int length = SequenceAt(bytes, i);
     if (length < 0) return false;
+    if (length > 1 && beyond_ascii != nullptr) *beyond_ascii = true;
     i += static_cast<std::size_t>(length);
   }
   return true;

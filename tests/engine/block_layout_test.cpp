@@ -48,9 +48,27 @@ TEST(BlockLayoutTest, SetsBlocksApartAndIndentsThem) {
       {"pre keeps its lines, blank ones and leading blanks; tabs go to multiples of 8",
        "<p>A<pre>\n  a\n\n\tb\tc\n</pre>B",
        {"A", "", "  a", "", "        b       c", "", "B"}},
-      {"a pre line wider than the width left is cut as the 8-bit mode cuts",
-       "<pre>" + std::string(40, 'x') + " y</pre>",
-       {std::string(32, 'x'), "xxxxxxxx y"}},
+  });
+}
+
+TEST(BlockLayoutTest, KeepsCodeAsItStands) {
+  const std::string mark = "\u21A9";
+  CheckLayout({
+      {"no emphasis marks in pre, so that tabs stay where they were",
+       "<pre><b>ls</b>\t<i>*.c</i>\tx</pre><b>after</b>",
+       {"ls      *.c     x", "", "_after_"}},
+      {"a line as wide as the width is not cut",
+       "<pre>" + std::string(32, 'x') + "</pre>",
+       {std::string(32, 'x')}},
+      {"a wider one is cut at the width, marked, and nothing is dropped",
+       "<pre>" + std::string(28, 'x') + " y z w</pre>",
+       {std::string(28, 'x') + " y " + mark, "z w"}},
+      {"... between clusters, a wide character moved whole",
+       "<pre>" + std::string(30, 'x') + "\u65E5\u672C</pre>",
+       {std::string(30, 'x') + mark, "\u65E5\u672C"}},
+      {"... and in the margin of its block",
+       "<ul><li><pre>" + std::string(40, 'x') + "</pre></ul>",
+       {"  * " + std::string(27, 'x') + mark, "    " + std::string(13, 'x')}},
   });
 }
 
@@ -96,9 +114,29 @@ std::vector<LayoutCase> TableCases() {
       {"a table inside a cell is laid out in it",
        "<table><tr><td>A<td><table><tr><td>x<td>y</table></table>",
        {"A  x  y"}},
-      {"one cell a line, indented by column, when the longest words cannot stand side by side",
+      {"a row whose longest words cannot stand side by side is a record, a cell a line",
        "<table><tr><td>aaaaaaaaaa<td>bbbbbbbbbb<td>cccccccccc<td>dddddddddd</table>",
-       {"aaaaaaaaaa", "  bbbbbbbbbb", "    cccccccccc", "      dddddddddd"}},
+       {"aaaaaaaaaa", "bbbbbbbbbb", "cccccccccc", "dddddddddd"}},
+      {"records are named by their header row and set apart; a long field goes under its name",
+       "<table><tr><th>name<th>size<th>note<tr><td>libreoffice-core<td>98765432<td>the office "
+       "suite's core files, without a window<tr><td>foo<td><td>x</table>",
+       {"name: libreoffice-core", "size: 98765432", "note:", "  the office suite's core",
+        "  files, without a window", "", "name: foo", "note: x"}},
+      {"a header that names no field is read as a row of its own first",
+       "<table><tr><th>name<th>size<th>note<tr><td>libreoffice-core-nogui<td>98765432</table>",
+       {"name  size  note", "", "name: libreoffice-core-nogui", "size: 98765432"}},
+      {"a header holding more than text names nothing: its row is read as the others",
+       "<table><tr><th><table><tr><td>x<td>y</table><th>size<tr><td>libreoffice-core-nogui"
+       "<td>9876543210</table>",
+       {"x  y  size", "", "libreoffice-core-nogui", "9876543210"}},
+      {"in a table too wide, a bar of short links still stands on one line; a spacer takes no room",
+       "<table><tr><td>[ &lt;&lt; ]<td>&nbsp;<td>[ &lt; ]<td>[ Up ]<td>[ &gt; ]<tr><td>aaaaaaaaaa"
+       "<td>bbbbbbbbbb<td>cccccccccc<td>dddddddddd<td>e</table>",
+       {"[ << ]  [ < ]  [ Up ]  [ > ]", "", "aaaaaaaaaa", "bbbbbbbbbb", "cccccccccc", "dddddddddd",
+        "e"}},
+      {"unnamed fields of several lines are set apart",
+       "<table><tr><td>aaaaaaaaaaaa<td><p>bbbbbbbbbbbb<p>c<td>dddddddddddd</table>",
+       {"aaaaaaaaaaaa", "", "bbbbbbbbbbbb", "c", "", "dddddddddddd"}},
       {"a navigation bar stays on one line",
        "<table><tr><td><a href=a>Home</a><td>|<td><a href=b>Up</a></table>",
        {"Home  |  Up"}},
@@ -170,6 +208,7 @@ TEST(BlockLayoutTest, HostilePagesKeepEveryWordWithinTheLength) {
       "<pre>" + std::string(409590, 'P'),
       "<table><tr><td>A<td>B<ul><li>C",
       "<ol start=99999999999><li>A<li>B</ol><ol start=-5><li>C",
+      Repeat("<q><sup>X<b>Y <del>", 20000) + "MID" + Repeat("</del></b></sup></q>Z ", 20000),
   };
   for (int length : {32, 79, 250}) {
     for (const std::string& page : kPages) {

@@ -102,6 +102,9 @@ TEST(BrowserReading, ReadsReferencesAsHtmlDoes) {
       {"huge numbers give U+FFFD", "&#x1000000000041;", {"\uFFFD"}},
       {"0x80..0x9F are Windows-1252's", "&#128;&#x9D;", {"\u20AC\uFFFD"}},
       {"control characters give U+FFFD, tabs are white space", "a&#1;b&#9;&Tab;c", {"a\uFFFDb c"}},
+      {"a soft hyphen is invisible, as a reference, a number or a character",
+       "so&shy;ft hy&#173;phen com&#xAD;pound dash\u00ADless <a href=\"http://x/a\u00ADb\">L</a>",
+       {"soft hyphen compound dashless L [http://x/ab]"}},
   };
   ExpectTextConversions(cases);
 }
@@ -175,6 +178,13 @@ TEST(BrowserReading, FindsTheCharsetAsThePrescanDoes) {
       {"iso-2022-kr gives one U+FFFD", "<meta charset=iso-2022-kr>abc", "\uFFFD"},
       {"a name iconv knows but browsers do not is none", "<meta charset=utf-7>caf\xE9",
        "caf\u00E9"},
+      {"valid UTF-8 beyond ASCII is UTF-8 whatever the meta says",
+       "<meta charset=gb2312>\xE4\xB8\xAD\xE6\x96\x87 caf\xC3\xA9", "\u4E2D\u6587 caf\u00E9"},
+      {"... and so where the declaration means nothing decoded",
+       "<meta charset=iso-2022-kr>caf\xC3\xA9", "caf\u00E9"},
+      {"... but bytes that are not all valid UTF-8 follow the meta",
+       "<meta charset=gb2312>\xD6\xD0\xCE\xC4 \xC3\xA9", "\u4E2D\u6587 \u8305"},
+      {"... and so does ASCII alone", "<meta charset=iso-2022-kr>abc", "\uFFFD"},
   };
   for (const CharsetCase& c : cases) {
     EXPECT_TRUE(SameLines(ConvertText(c.bytes), {c.line})) << c.what;
@@ -278,6 +288,64 @@ TEST(BrowserReading, KeepsEmphasisOutOfWords) {
        {"a _bold_ and *two words*, *x*."}},
       {"nested", "<b><i>x</i></b>y z", {"xy z"}},
       {"a stray end tag inside a word", "a</b>b c </b>d", {"ab c _d"}},
+      {"no marks around nothing, and the blanks around stay one",
+       "a <b></b> b <i> </i> c.<em> </em>d",
+       {"a b c. d"}},
+      {"the closing mark stands before the blanks that end the text",
+       "a <b>bold </b> b <i>x </i>",
+       {"a _bold_ b *x*"}},
+  };
+  ExpectTextConversions(cases);
+}
+
+TEST(BrowserReading, SetsInlineTextApartByMarks) {
+  const TextCase cases[] = {
+      {"a superscript or subscript of one piece after ^ or _",
+       "2<sup>32</sup>, H<sub>2</sub>O, 19<sup>th</sup>, x<sup>\u2020</sup>",
+       {"2^32, H_2O, 19^th, x^\u2020"}},
+      {"... of more in parentheses",
+       "x<sup>n+1</sup> 10<sup>&minus;3</sup> a<sub>i, j</sub>",
+       {"x^(n+1) 10^(\u22123) a_(i, j)"}},
+      {"... with no emphasis marks of its own",
+       "A<sup><i>n</i></sup> H<sub><b>ij</b></sub>",
+       {"A^n H_ij"}},
+      {"... and none after a blank or at a line's start",
+       "<sup>a</sup> ^ <sup>b</sup> <sub>c</sub>",
+       {"a ^ b c"}},
+      {"... and a note's bracketed number as it is",
+       "said<sup><a href=\"#note-1\">[1]</a></sup>.",
+       {"said[1]."}},
+      {"quotations in quotation marks, nested ones in single marks",
+       "<q>hi <q>there</q> you</q>, <q>again</q>",
+       {"\u201Chi \u2018there\u2019 you\u201D, \u201Cagain\u201D"}},
+      {"deleted text between tildes",
+       "<del>old</del> <s>gone</s> <strike>x</strike>y",
+       {"~~old~~ ~~gone~~ ~~x~~y"}},
+      {"elements with no text leave no marks",
+       "a<sup></sup> <sub> </sub><q></q> <del> </del>b",
+       {"a b"}},
+      {"an end tag without its element does nothing", "a</q></sup></del>b", {"ab"}},
+      {"... and a line that goes out inside the element leaves its marks found",
+       std::string(70, 'a') + " other.<sup>[27]</sup> x<sup>2</sup> <b></b>more",
+       {std::string(70, 'a'), "other.[27] x^2 more"}},
+      {"marks that straddle a line keep both halves",
+       "<p>some words <q>then a quotation long enough to be wrapped over the end of the line "
+       "at last</q> x",
+       {"some words \u201Cthen a quotation long enough to be wrapped over the end of the",
+        "line at last\u201D x"}},
+  };
+  ExpectTextConversions(cases);
+}
+
+TEST(BrowserReading, TrimsHeadingsAndDropsEmptyOnes) {
+  const TextCase cases[] = {
+      {"blanks inside the marks go",
+       "<h2> Navigate </h2><h3><span>x</span> </h3>",
+       {"-==Navigate==-", "", "-=x=-"}},
+      {"a heading or title without text leaves nothing",
+       "A<h1><img src=x></h1><h2> </h2><title> </title>B",
+       {"A", "", "B"}},
+      {"the title is trimmed too", "<title> T </title>", {std::string(34, ' ') + "--===T===--"}},
   };
   ExpectTextConversions(cases);
 }

@@ -50,6 +50,12 @@ TEST(TextLinkLines, PunctuationAndMarksMeetTheTarget) {
       {"... one that opens after the target stays there",
        "<a href=\"http://b.org/\">B</a><i>is</i>",
        {"B [http://b.org/] *is*"}},
+      {"... none around a target alone",
+       "<i><a href=\"http://b.org/\"></a></i> is",
+       {"[http://b.org/] is"}},
+      {"a quotation after the target is set apart",
+       "<a href=\"http://b.org/\">B</a><q>q</q>",
+       {"B [http://b.org/] \u201Cq\u201D"}},
       {"... in a table cell",
        "<table><tr><td><i><a href=\"http://b.org/\">Blanket</a></i>, is</td></tr></table>",
        {"*Blanket* [http://b.org/], is"}},
@@ -111,10 +117,6 @@ TEST(TextLinkLines, AWordAtTheLastColumnBreaksAtTheSpaceAfterIt) {
       {"the next line has all its columns",
        "<p>" + Rep(32, 'a') + " " + Rep(10, 'b') + " " + Rep(21, 'c'),
        {Rep(32, 'a'), Rep(10, 'b') + " " + Rep(21, 'c')},
-       32},
-      {"a preformatted line keeps the space",
-       "<pre>" + Rep(32, 'a') + " b</pre>",
-       {Rep(32, 'a'), " b"},
        32},
   };
   for (const DocumentCase& c : cases) {

@@ -158,6 +158,45 @@ TEST(TextModeTest, CountsDisplayColumns) {
       SameLines(ConvertText("<center>" + wide + "</center>", 40), {std::string(10, ' ') + wide}));
 }
 
+TEST(TextModeTest, KeepsClosingPunctuationWithTheCharacterBefore) {
+  std::string run;
+  for (int i = 0; i < 15; ++i) run += "\u65E5";  // 30 of 32 columns
+  const std::string day = "\u65E5";
+  const TextCase cases[] = {
+      {"a full stop that would start the next line takes the character before along",
+       run + day + "\u3002" + day,
+       {run, day + "\u3002" + day}},
+      {"... and so do a closing bracket and a comma after it",
+       run + day + "\u300D\uFF0C" + day,
+       {run, day + "\u300D\uFF0C" + day}},
+      {"an opening bracket may start a line",
+       run + day + "\u300C" + day,
+       {run + day, "\u300C" + day}},
+  };
+  for (const TextCase& c : cases) {
+    EXPECT_TRUE(SameLines(ConvertText(c.html, 32), c.lines)) << c.what;
+  }
+  // A line of punctuation alone is cut where it fits.
+  std::string stops;
+  for (int i = 0; i < 20; ++i) stops += "\u3002";
+  const std::vector<std::string> lines = ConvertText(stops, 32);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(DisplayColumns(lines[0]), 32u);
+}
+
+TEST(TextModeTest, CountsSpacingVowelSignsAsTheCLibraryDoes) {
+  // Devanagari KA with its vowel sign I (category Mc) takes two columns, the
+  // virama (Mn) none.
+  EXPECT_EQ(DisplayColumns("\u0915\u093F"), 2u);
+  EXPECT_EQ(DisplayColumns("\u0915\u094D\u0937"), 2u);
+  std::string ki;
+  for (int i = 0; i < 17; ++i) ki += "\u0915\u093F";
+  const std::vector<std::string> lines = ConvertText(ki, 32);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(DisplayColumns(lines[0]), 32u);
+  EXPECT_EQ(lines[1], "\u0915\u093F");
+}
+
 // Every line valid UTF-8, with no control character but tab, and no wider than
 // the line length.
 void ExpectSoundLines(const std::vector<std::string>& lines, std::size_t length) {
