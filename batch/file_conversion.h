@@ -28,6 +28,8 @@ class FileConversion {
 
   // The mode of the files converted from now on.
   void SetMode(TextMode mode) { engine_.SetMode(mode); }
+  // The UTF-8 mode's choices of the files converted from now on.
+  void SetTextChoices(const TextChoices& text) { engine_.SetTextChoices(text); }
   TextMode Mode() const { return engine_.Options().mode; }
   // The largest input converted in that mode.
   std::int32_t LargestInput() const { return engine_.LargestInput(); }

@@ -40,7 +40,9 @@ void RefuseWebPage(const std::string& input, const std::string& output, const st
 }
 
 InputConversion::InputConversion(const RunOptions& options)
-    : options_(options), host_(options.line_length), conversion_(host_, options.mode) {}
+    : options_(options),
+      host_(options.line_length),
+      conversion_(host_, EngineOptions{.mode = options.mode, .text = options.text}) {}
 
 InputOutcome InputConversion::Convert(const Input& input, int stdout_fd) {
   if (input.message) return {TerminalText(*input.message)};

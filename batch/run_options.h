@@ -13,6 +13,7 @@ namespace plaindoc {
 struct RunOptions {
   int line_length = kDefaultLineLength;
   TextMode mode = TextMode::kEightBit;
+  TextChoices text = {};  // the UTF-8 mode's: main content, marks, wrapping, link targets
   std::string type{kDefaultOutputType};  // the outputs' extension
   bool to_stdout = false;                // every output to standard output
   bool recursive = false;                // a folder stands for the files below it

@@ -2,8 +2,9 @@
 # Counts the instructions of the engine's scan alone (ScanDocument and what it
 # calls) over one pass of a folder of HTML files, in one mode, with callgrind:
 # repeatable on a shared machine, where times are not.
-# Usage: bench/engine-instructions.sh ENGINE_BENCH DIR 0|1 [CALLGRIND-OUT]
-#   0 is the 8-bit mode, 1 the UTF-8 mode. A sample of the corpus, every ninth
+# Usage: bench/engine-instructions.sh ENGINE_BENCH DIR 0|1|2 [CALLGRIND-OUT]
+#   0 is the 8-bit mode, 1 the UTF-8 mode, 2 the UTF-8 mode writing the main
+#   content only (--main-content). A sample of the corpus, every ninth
 #   file, keeps a run near a minute:
 #   mkdir s && ls corpus/*.htm* | awk 'NR % 9 == 0' | xargs cp -t s
 set -euo pipefail

@@ -46,7 +46,7 @@ const std::vector<std::string>& Corpus() {
     const char* dir = std::getenv("PLAINDOC_CORPUS");
     if (dir == nullptr || !std::filesystem::is_directory(dir)) return out;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-      if (!entry.is_regular_file() || entry.file_size() > plaindoc::MaxFileSize) continue;
+      if (!entry.is_regular_file() || entry.file_size() > plaindoc::kLargestTextInput) continue;
       std::ifstream in(entry.path(), std::ios::binary);
       out.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
@@ -55,9 +55,18 @@ const std::vector<std::string>& Corpus() {
   return files;
 }
 
-std::int64_t TotalBytes(const std::vector<std::string>& files) {
+// The files that a mode converts: the 8-bit mode refuses those over its bound.
+bool Converts(const plaindoc::EngineOptions& options, const std::string& file) {
+  return file.size() <= static_cast<std::size_t>(plaindoc::LargestInputOf(options));
+}
+
+std::int64_t TotalBytes(const std::vector<std::string>& files,
+                        const plaindoc::EngineOptions& options = {
+                            .mode = plaindoc::TextMode::kUtf8}) {
   std::int64_t total = 0;
-  for (const std::string& f : files) total += static_cast<std::int64_t>(f.size());
+  for (const std::string& f : files) {
+    if (Converts(options, f)) total += static_cast<std::int64_t>(f.size());
+  }
   return total;
 }
 
@@ -80,9 +89,13 @@ void ByteLoop(const std::string& data, std::string& out) {
   benchmark::DoNotOptimize(o);
 }
 
-// The benchmark's argument: 0 for the 8-bit mode, 1 for the UTF-8 mode.
+// The benchmark's argument: 0 for the 8-bit mode, 1 for the UTF-8 mode, 2 for the
+// UTF-8 mode writing the main content only.
 plaindoc::EngineOptions ModeOf(const benchmark::State& state) {
-  return {.mode = state.range(0) == 0 ? plaindoc::TextMode::kEightBit : plaindoc::TextMode::kUtf8};
+  plaindoc::EngineOptions options{.mode = state.range(0) == 0 ? plaindoc::TextMode::kEightBit
+                                                              : plaindoc::TextMode::kUtf8};
+  options.text.main_content = state.range(0) == 2;
+  return options;
 }
 
 void BM_EngineCorpus(benchmark::State& state) {
@@ -92,13 +105,16 @@ void BM_EngineCorpus(benchmark::State& state) {
     return;
   }
   BenchHost host;
-  Converter converter(host, ModeOf(state));
+  const plaindoc::EngineOptions options = ModeOf(state);
+  Converter converter(host, options);
   for (auto _ : state) {
-    for (const std::string& file : files) Convert(converter, host, file);
+    for (const std::string& file : files) {
+      if (Converts(options, file)) Convert(converter, host, file);
+    }
   }
-  state.SetBytesProcessed(state.iterations() * TotalBytes(files));
+  state.SetBytesProcessed(state.iterations() * TotalBytes(files, options));
 }
-BENCHMARK(BM_EngineCorpus)->ArgName("utf8")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineCorpus)->ArgName("utf8")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_ByteLoopCorpus(benchmark::State& state) {
   const auto& files = Corpus();

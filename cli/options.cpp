@@ -11,6 +11,13 @@ namespace plaindoc::cli {
 
 namespace {
 
+std::optional<LinkTargets> LinkTargetsArgument(std::string_view text) {
+  if (text == "inline") return LinkTargets::kInline;
+  if (text == "end") return LinkTargets::kEnd;
+  if (text == "none") return LinkTargets::kNone;
+  return std::nullopt;
+}
+
 // CLI11 calls the words it did not expect "extras"; ours are unknown options, since
 // every other word is a FILE.
 CLI::ExtrasError UnknownOptions(const CLI::ExtrasError& e) {
@@ -79,6 +86,29 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
   app.add_flag_callback(
       "-u,--utf8", [&options] { options.mode = TextMode::kUtf8; },
       "Convert in the UTF-8 text mode, for today's pages (default: the 8-bit mode)");
+  const CLI::Option* main_content =
+      app.add_flag("-m,--main-content", options.text.main_content,
+                   "UTF-8 mode: the page's main content only, without its menus,\n"
+                   "headers, footers, sidebars, comments and forms");
+  const CLI::Option* no_marks = app.add_flag_callback(
+      "--no-marks", [&options] { options.text.marks = false; },
+      "UTF-8 mode: no emphasis marks and no heading decorations");
+  const CLI::Option* no_wrap = app.add_flag_callback(
+      "--no-wrap", [&options] { options.text.wrap = false; },
+      "UTF-8 mode: each paragraph on one line, tables at their natural width");
+  std::string links_shown = "inline";
+  const CLI::Option* links =
+      app.add_option("--links", links_shown,
+                     "UTF-8 mode: a link's target in brackets after its label (inline,\n"
+                     "the default), a number there and the numbered targets at the\n"
+                     "end (end), or the label alone (none)")
+          ->type_name("HOW")
+          ->check(CLI::Validator(
+              [](const std::string& text) {
+                return LinkTargetsArgument(text) ? std::string()
+                                                 : "'" + text + "' is not inline, end or none";
+              },
+              ""));
   app.add_flag("--stdout", options.to_stdout,
                "Write every output to standard output, one file after the other");
   app.add_option("-j,--jobs", options.jobs,
@@ -110,6 +140,12 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     if (mask->count() > 0 && !options.recursive) {
       throw CLI::ValidationError("--mask", "chooses files in folders and needs -r (--recursive)");
     }
+    for (const CLI::Option* choice : {main_content, no_marks, no_wrap, links}) {
+      if (choice->count() > 0 && options.mode != TextMode::kUtf8) {
+        throw CLI::ValidationError(choice->get_name(),
+                                   "is a choice of the UTF-8 mode and needs -u (--utf8)");
+      }
+    }
   } catch (const CLI::ParseError& e) {
     const auto* extras = dynamic_cast<const CLI::ExtrasError*>(&e);
     const int status = extras != nullptr ? app.exit(UnknownOptions(*extras)) : app.exit(e);
@@ -117,6 +153,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     return parsed;
   }
   options.line_length = *LineLengthArgument(line_length);
+  options.text.links = *LinkTargetsArgument(links_shown);
   return parsed;
 }
 

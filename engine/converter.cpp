@@ -47,14 +47,18 @@ bool Converter::ScanDocument(std::int32_t size) {
   if (size_ == 0 && input_size_ > 0 && input_size_ + 1 >= host_.ProgressThreshold()) {
     host_.ProgressStep(input_size_ + 1);
   }
-  if (InTextMode()) CloseOpenBlocks();
+  if (InTextMode()) {
+    CloseOpenBlocks();
+    WriteTargetList();
+  }
   FlushCurrentLine();
   return true;
 }
 
 bool Converter::DecodeInput() {
-  const std::string_view text = DecodeDocument({data_, static_cast<std::size_t>(size_)},
-                                               options_.input_is_utf8, text_.decoding);
+  std::string_view text = DecodeDocument({data_, static_cast<std::size_t>(size_)},
+                                         options_.input_is_utf8, text_.decoding);
+  if (options_.text.main_content) text = text_.main_content.Of(text);
   if (text.size() > static_cast<std::size_t>(kLongestDecodedText)) {
     size_ = 0;
     return false;

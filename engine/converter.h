@@ -41,6 +41,8 @@ class Converter {
   const EngineOptions& Options() const { return options_; }
   // The mode of the files converted from now on; a run sets it once, before its first file.
   void SetMode(TextMode mode) { options_.mode = mode; }
+  // The UTF-8 mode's choices of the files converted from now on.
+  void SetTextChoices(const TextChoices& text) { options_.text = text; }
 
   // Clears ConversionState, CentreLines and OutputLines for the next file.
   void Reset();
@@ -251,6 +253,9 @@ class Converter {
   }
   // The UTF-8 mode's WriteThisLine.
   std::string_view WriteTextLine(std::string_view text);
+  // Paragraphs are written one line each, unwrapped; preformatted lines stay cut.
+  bool Unwrapped() const { return !options_.text.wrap && !state_.InPre; }
+  std::string_view WriteUnwrappedLine(std::string_view text, bool complete, std::size_t margin);
   // The UTF-8 mode's WriteThisLine outside a table: the next line of `text` in the
   // width left, written with its margin; returns the rest. With more text to come
   // (`complete` false) it writes nothing and returns all of `text` while the text
@@ -308,6 +313,9 @@ class Converter {
   bool TargetStillWaits();
   void BeforeTextAfterTarget(std::string_view text);
   bool CloseBeforeTarget(const OpenMark& open, std::string_view mark);
+  // The number of a target listed at the document's end, appended to `line`.
+  void AppendTargetNumber(std::string_view target, std::string& line);
+  void WriteTargetList();
 
   // The UTF-8 mode's emphasis mark of a tag; left out, with its partner, where it
   // would stand inside a word.

@@ -15,6 +15,10 @@ const EngineOptions& Engine::Options() const {
   return converter_->Options();
 }
 
+void Engine::SetTextChoices(const TextChoices& text) {
+  converter_->SetTextChoices(text);
+}
+
 void Engine::SetMode(TextMode mode) {
   converter_->SetMode(mode);
 }

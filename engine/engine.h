@@ -25,6 +25,8 @@ class Engine {
   const EngineOptions& Options() const;
   // The mode of the documents from now on; a run sets it once, before its first.
   void SetMode(TextMode mode);
+  // The UTF-8 mode's choices of the documents from now on, set as the mode is.
+  void SetTextChoices(const TextChoices& text);
   // The largest input taken: the options' own, else the mode's.
   std::int32_t LargestInput() const { return LargestInputOf(Options()); }
 

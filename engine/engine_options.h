@@ -14,6 +14,7 @@ struct EngineOptions {
   bool input_is_utf8 = false;
   // The largest input converted; 0 for the mode's own, LargestInput(mode).
   std::int32_t largest_input = 0;
+  TextChoices text = {};
 };
 
 // The largest input that `options` let through.

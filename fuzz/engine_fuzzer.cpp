@@ -24,7 +24,13 @@ using plaindoc::Converter;
 using plaindoc::EngineHost;
 using plaindoc::MaxFileSize;
 
-#ifdef PLAINDOC_FUZZ_UTF8
+#if defined(PLAINDOC_FUZZ_MAIN_CONTENT)
+// The UTF-8 mode's choices that keep lines within the length: main content only,
+// bare text with the targets at the end. The same rules hold of its lines.
+constexpr plaindoc::EngineOptions kOptions{
+    .mode = plaindoc::TextMode::kUtf8,
+    .text = {.main_content = true, .marks = false, .links = plaindoc::LinkTargets::kEnd}};
+#elif defined(PLAINDOC_FUZZ_UTF8)
 constexpr plaindoc::EngineOptions kOptions{.mode = plaindoc::TextMode::kUtf8};
 #else
 constexpr plaindoc::EngineOptions kOptions{};

@@ -23,9 +23,18 @@ EngineOptions EngineOptionsOf(const Options& options) {
     throw std::invalid_argument("largest input " + std::to_string(options.largest_input) +
                                 " is outside 0.." + std::to_string(kLargestTextInput) + " bytes");
   }
+  if (options.links != LinkTargets::kInline && options.links != LinkTargets::kEnd &&
+      options.links != LinkTargets::kNone) {
+    throw std::invalid_argument("links " + std::to_string(static_cast<int>(options.links)) +
+                                " is not inline, end or none");
+  }
   return {.mode = options.mode,
           .input_is_utf8 = options.input_is_utf8,
-          .largest_input = options.largest_input};
+          .largest_input = options.largest_input,
+          .text = {.main_content = options.main_content,
+                   .marks = options.marks,
+                   .wrap = options.wrap,
+                   .links = options.links}};
 }
 
 }  // namespace

@@ -45,6 +45,10 @@ _plaindoc_convert() {
       [[ -z $cur ]] && COMPREPLY=("'*.htm*;*.sht*'")
       return
       ;;
+    --links)
+      COMPREPLY=($(compgen -W 'inline end none' -- "$cur"))
+      return
+      ;;
     -h | --help | --version)
       return
       ;;
@@ -53,7 +57,8 @@ _plaindoc_convert() {
 
   if [[ $cur == -* ]]; then
     COMPREPLY=($(compgen -W '-w --line-length -t --type --stdout -j --jobs -r --recursive
-      --mask -u --utf8 -h --help --version' -- "$cur"))
+      --mask -u --utf8 -m --main-content --no-marks --no-wrap --links -h --help
+      --version' -- "$cur"))
     [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
     return
   fi

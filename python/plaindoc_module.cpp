@@ -88,13 +88,39 @@ void TrimHeap() {
 #endif
 }
 
+// The UTF-8 mode's choices as Python passes them: main_content, marks, wrap, and
+// links as "inline", "end" or "none". ValueError for another links, or for a
+// choice other than the default in the 8-bit mode.
+plaindoc::TextChoices ChoicesOf(bool utf8, bool main_content, bool marks, bool wrap,
+                                const std::string& links) {
+  plaindoc::TextChoices choices{.main_content = main_content, .marks = marks, .wrap = wrap};
+  if (links == "end") {
+    choices.links = plaindoc::LinkTargets::kEnd;
+  } else if (links == "none") {
+    choices.links = plaindoc::LinkTargets::kNone;
+  } else if (links != "inline") {
+    throw py::value_error("links must be 'inline', 'end' or 'none', not '" + links + "'");
+  }
+  if (!utf8 && (main_content || !marks || !wrap || links != "inline")) {
+    throw py::value_error(
+        "main_content, marks, wrap and links are choices of the UTF-8 mode: pass utf8=True");
+  }
+  return choices;
+}
+
+bool SameChoices(const plaindoc::TextChoices& a, const plaindoc::TextChoices& b) {
+  return a.main_content == b.main_content && a.marks == b.marks && a.wrap == b.wrap &&
+         a.links == b.links;
+}
+
 // One engine per thread, kept while the line length and options stay the same, so
 // that threads never share one and its storage serves the next call.
 class ThreadEngine {
  public:
   plaindoc::Engine& For(int line_length, const plaindoc::EngineOptions& options) {
     if (!engine_ || host_->LineLength() != line_length || options_.mode != options.mode ||
-        options_.input_is_utf8 != options.input_is_utf8) {
+        options_.input_is_utf8 != options.input_is_utf8 ||
+        !SameChoices(options_.text, options.text)) {
       engine_.reset();
       host_ = std::make_unique<plaindoc::FixedLineLengthHost>(line_length);
       engine_ = std::make_unique<plaindoc::Engine>(*host_, options);
@@ -137,10 +163,12 @@ constexpr std::size_t kLargestKept = std::size_t{8} << 20;
 // The output bytes of `html`, converted in place without the interpreter lock. The
 // output is held whole: in the 8-bit mode it can be far longer than the input
 // (deep lists: 5.3 GB from 400 KB).
-py::bytes ConvertToBytes(const InputBytes& input, int line_length, bool utf8) {
+py::bytes ConvertToBytes(const InputBytes& input, int line_length, bool utf8,
+                         const plaindoc::TextChoices& choices) {
   const plaindoc::EngineOptions options{
       .mode = utf8 ? plaindoc::TextMode::kUtf8 : plaindoc::TextMode::kEightBit,
-      .input_is_utf8 = utf8 && input.is_text()};
+      .input_is_utf8 = utf8 && input.is_text(),
+      .text = choices};
   thread_local ThreadEngine engines;
   std::string_view output;
   bool converted = false;
@@ -177,16 +205,20 @@ py::object OutputObject(py::bytes output, bool utf8) {
   return py::reinterpret_steal<py::object>(PyUnicode_DecodeUTF8(data, size, "replace"));
 }
 
-py::object Convert(const py::object& html, const py::object& line_length, bool utf8) {
+py::object Convert(const py::object& html, const py::object& line_length, bool utf8,
+                   bool main_content, bool marks, bool wrap, const std::string& links) {
   const int length = LineLengthOf(line_length);
+  const plaindoc::TextChoices choices = ChoicesOf(utf8, main_content, marks, wrap, links);
   const InputBytes input(html, utf8);
-  return OutputObject(ConvertToBytes(input, length, utf8), utf8);
+  return OutputObject(ConvertToBytes(input, length, utf8, choices), utf8);
 }
 
-py::bytes ConvertBytes(const py::object& html, const py::object& line_length, bool utf8) {
+py::bytes ConvertBytes(const py::object& html, const py::object& line_length, bool utf8,
+                       bool main_content, bool marks, bool wrap, const std::string& links) {
   const int length = LineLengthOf(line_length);
+  const plaindoc::TextChoices choices = ChoicesOf(utf8, main_content, marks, wrap, links);
   const InputBytes input(html, utf8);
-  return ConvertToBytes(input, length, utf8);
+  return ConvertToBytes(input, length, utf8, choices);
 }
 
 // A path given as str, bytes or os.PathLike, as the system's bytes.
@@ -209,12 +241,14 @@ py::object TextOrNone(const std::optional<std::string>& text) {
 // The options of a run as the keyword arguments give them; ValueError for a bad one.
 plaindoc::RunOptions RunOptionsOf(const py::object& line_length, bool utf8,
                                   const std::string& output_type, const std::string& mask,
-                                  bool to_stdout, bool recursive = false) {
+                                  bool to_stdout, bool recursive = false,
+                                  const plaindoc::TextChoices& choices = {}) {
   if (const auto fault = plaindoc::OutputTypeFault(output_type)) {
     throw py::value_error("output_type " + *fault);
   }
   return {.line_length = LineLengthOf(line_length),
           .mode = utf8 ? plaindoc::TextMode::kUtf8 : plaindoc::TextMode::kEightBit,
+          .text = choices,
           .type = output_type,
           .to_stdout = to_stdout,
           .recursive = recursive,
@@ -222,8 +256,8 @@ plaindoc::RunOptions RunOptionsOf(const py::object& line_length, bool utf8,
 }
 
 bool SameRun(const plaindoc::RunOptions& a, const plaindoc::RunOptions& b) {
-  return a.line_length == b.line_length && a.mode == b.mode && a.type == b.type &&
-         a.to_stdout == b.to_stdout && a.mask == b.mask;
+  return a.line_length == b.line_length && a.mode == b.mode && SameChoices(a.text, b.text) &&
+         a.type == b.type && a.to_stdout == b.to_stdout && a.mask == b.mask;
 }
 
 // One conversion per thread, kept while the options stay the same, as for convert.
@@ -257,9 +291,11 @@ py::tuple ListInputs(const py::iterable& files, bool recursive, const std::strin
 
 py::tuple ConvertInput(const py::object& path, const py::object& line_length, bool utf8,
                        const std::string& output_type, const std::string& mask, bool to_stdout,
-                       int stdout_fd) {
+                       int stdout_fd, bool main_content, bool marks, bool wrap,
+                       const std::string& links) {
   const plaindoc::RunOptions options =
-      RunOptionsOf(line_length, utf8, output_type, mask, to_stdout);
+      RunOptionsOf(line_length, utf8, output_type, mask, to_stdout, false,
+                   ChoicesOf(utf8, main_content, marks, wrap, links));
   const plaindoc::Input input{PathBytes(path), std::nullopt};
   plaindoc::InputOutcome outcome;
   {
@@ -302,10 +338,12 @@ std::vector<std::int64_t> FileSizes(const py::iterable& paths) {
   throw py::error_already_set();
 }
 
-py::object ConvertFile(const py::object& path, const py::object& line_length, bool utf8) {
+py::object ConvertFile(const py::object& path, const py::object& line_length, bool utf8,
+                       bool main_content, bool marks, bool wrap, const std::string& links) {
   const plaindoc::RunOptions options =
       RunOptionsOf(line_length, utf8, std::string(plaindoc::kDefaultOutputType),
-                   std::string(plaindoc::kWebPageMask), false);
+                   std::string(plaindoc::kWebPageMask), false, false,
+                   ChoicesOf(utf8, main_content, marks, wrap, links));
   const std::string name = PathBytes(path);
   std::optional<std::string_view> output;
   std::optional<plaindoc::InputOpenError> not_opened;
@@ -397,7 +435,8 @@ PYBIND11_MODULE(_plaindoc, m) {
   const std::string default_mask(plaindoc::kWebPageMask);
 
   m.def("convert", &Convert, py::arg("html"), py::arg("line_length") = default_length,
-        py::arg("utf8") = false,
+        py::arg("utf8") = false, py::kw_only(), py::arg("main_content") = false,
+        py::arg("marks") = true, py::arg("wrap") = true, py::arg("links") = "inline",
         R"(Converts an HTML document into plain text.
 
 In the 8-bit mode (the default) html is bytes (or any bytes-like object) and the
@@ -405,6 +444,14 @@ result is bytes: the same bytes that plaindoc-convert writes. With utf8=True htm
 is a str (taken as already decoded) or bytes (decoded by their byte-order mark,
 declared charset, else as UTF-8 or Windows-1252), and the result is a str.
 Every output line is at most line_length (32..250) long and ends with CR LF.
+
+The UTF-8 mode's choices, keywords only: main_content=True writes the page's main
+content alone, without its menus, headers, footers, sidebars, comments and
+forms; marks=False writes bare text, without emphasis marks or heading
+decorations; wrap=False writes each paragraph on one line and tables at their
+natural width; links is "inline" (a link's target in brackets after its label),
+"end" (a number after the label, the numbered targets at the end) or "none"
+(labels only). ValueError for another links, or for a choice with utf8=False.
 
 Raises TypeError for html or line_length of another type, or a str in the 8-bit
 mode; ValueError for a line length out of range or an input longer than the
@@ -418,17 +465,20 @@ up to about 13,000 times its size, 5.3 GB from 400 KB. MemoryError when it does
 not fit. python3 -m plaindoc writes its files as their lines are made.)");
 
   m.def("convert_bytes", &ConvertBytes, py::arg("html"), py::arg("line_length") = default_length,
-        py::arg("utf8") = false,
+        py::arg("utf8") = false, py::kw_only(), py::arg("main_content") = false,
+        py::arg("marks") = true, py::arg("wrap") = true, py::arg("links") = "inline",
         "As convert, but the result is always the output's bytes, as written to a file.");
 
   m.def("convert_file", &ConvertFile, py::arg("path"), py::arg("line_length") = default_length,
-        py::arg("utf8") = false,
+        py::arg("utf8") = false, py::kw_only(), py::arg("main_content") = false,
+        py::arg("marks") = true, py::arg("wrap") = true, py::arg("links") = "inline",
         R"(Converts the HTML file at path as convert() converts its bytes.
 
 Returns bytes, or a str with utf8=True. Raises TypeError for a path that is not
 str, bytes or os.PathLike; OSError when the file cannot be read; ValueError when
 it is longer than the mode's bound (LARGEST_INPUT, or LARGEST_UTF8_INPUT with
-utf8=True) or line_length is outside 32..250.)");
+utf8=True), line_length is outside 32..250 or a choice is not one. The UTF-8
+mode's choices are convert's.)");
 
   m.def("read_input", &ReadInput, py::arg("path"), py::arg("utf8") = false,
         "The bytes of the file at path; ValueError when it is longer than the mode's bound.");
@@ -461,6 +511,8 @@ inputs must be converted one after the other (standard input or output).)");
       "convert_input", &ConvertInput, py::arg("path"), py::arg("line_length") = default_length,
       py::arg("utf8") = false, py::arg("output_type") = default_type,
       py::arg("mask") = default_mask, py::arg("to_stdout") = false, py::arg("stdout") = 1,
+      py::kw_only(), py::arg("main_content") = false, py::arg("marks") = true,
+      py::arg("wrap") = true, py::arg("links") = "inline",
       R"(Converts one input of list_inputs as plaindoc-convert does, as (bytes converted, message).
 
 The output goes into the file next to the input (output_path), written safely:
@@ -469,7 +521,8 @@ link, over an input or over a web page (an existing file whose name matches
 mask); an old file stays whole on any failure. "-" and every input with
 to_stdout go to the descriptor stdout instead. message is None when the file was
 converted, else plaindoc-convert's message for it (e.g. "Cannot create file
-x.txt: No space left on device."). The interpreter lock is released meanwhile.)");
+x.txt: No space left on device."). The interpreter lock is released meanwhile.
+The UTF-8 mode's choices are convert's.)");
 
   m.def("file_sizes", &FileSizes, py::arg("paths"),
         "The sizes in bytes of the files at paths, 0 for one that cannot be looked at.");

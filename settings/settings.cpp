@@ -38,6 +38,11 @@ Settings LoadSettings(const std::string& path) {
   settings.FontSize = file.ReadInteger(s, "FontSize", d.FontSize);
   settings.FontStyle = file.ReadInteger(s, "FontStyle", d.FontStyle);
   settings.Utf8Text = file.ReadInteger(s, "Utf8Text", 0) != 0;
+  settings.MainContentOnly = file.ReadInteger(s, "MainContentOnly", 0) != 0;
+  settings.NoMarks = file.ReadInteger(s, "NoMarks", 0) != 0;
+  settings.NoWrap = file.ReadInteger(s, "NoWrap", 0) != 0;
+  const std::string links = file.ReadString(s, "Links", d.Links);
+  if (links == "end" || links == "none") settings.Links = links;
   return settings;
 }
 
@@ -57,6 +62,10 @@ void SaveSettings(const std::string& path, const SavedSettings& v) {
                                        {"FontSize", number(v.FontSize)},
                                        {"FontStyle", number(v.FontStyle)},
                                        {"Utf8Text", number(v.Utf8Text ? 1 : 0)},
+                                       {"MainContentOnly", number(v.MainContentOnly ? 1 : 0)},
+                                       {"NoMarks", number(v.NoMarks ? 1 : 0)},
+                                       {"NoWrap", number(v.NoWrap ? 1 : 0)},
+                                       {"Links", v.Links},
                                    });
   } catch (const PlaindocError& e) {
     // Saved as the window closes, which it does all the same.

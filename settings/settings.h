@@ -20,6 +20,13 @@ struct Settings {
   std::int32_t FontStyle = 0;
   // The UTF-8 text mode rather than the 8-bit one; any number but 0 chooses it.
   bool Utf8Text = false;
+  // The UTF-8 mode's choices: the page's main content only, bare text without
+  // marks, paragraphs unwrapped (each: any number but 0), and how link targets
+  // show ("inline", "end" or "none"; anything else is "inline").
+  bool MainContentOnly = false;
+  bool NoMarks = false;
+  bool NoWrap = false;
+  std::string Links = "inline";
 };
 
 // The section that holds the settings, and the file's name.
@@ -30,7 +37,7 @@ inline constexpr const char* kSettingsFileName = "Plaindoc.ini";
 // ~/.config/plaindoc when that is unset.
 std::string SettingsFilePath();
 
-// Reads the eleven keys from the file at `path`, read once, each with its default
+// Reads the fifteen keys from the file at `path`, read once, each with its default
 // when missing; reports no error: a file that cannot be read gives every default.
 Settings LoadSettings(const std::string& path);
 
@@ -49,6 +56,10 @@ struct SavedSettings {
   std::int32_t FontSize;
   std::int32_t FontStyle;
   bool Utf8Text = false;
+  bool MainContentOnly = false;
+  bool NoMarks = false;
+  bool NoWrap = false;
+  std::string Links = "inline";
 };
 void SaveSettings(const std::string& path, const SavedSettings& settings);
 

@@ -26,6 +26,7 @@ void ConversionRun::OpenButtonClick() {
   const std::vector<std::string> names = front_end_.SelectedNames();
   if (names.empty()) return;
   conversion_.SetMode(front_end_.Mode());
+  conversion_.SetTextChoices(front_end_.Choices());
   claims_.Begin(front_end_.Mask());
   outcome_ = RunOutcome{.selected = names.size()};
 

@@ -169,10 +169,17 @@ void TMainForm::CreateControls() {
   Entities->setLineWrapMode(QPlainTextEdit::NoWrap);
   Entities->hide();
 
-  Utf8Text = Place(new QCheckBox("&UTF-8 text", this), "Utf8Text", 8, 330, 221, 19);
+  Utf8Text = Place(new QCheckBox("&UTF-8 text", this), "Utf8Text", 8, 330, 100, 19);
   Utf8Text->setToolTip(
       "Check to convert today's web pages into UTF-8 text; clear for the classic 8-bit output");
   Utf8Text->setAccessibleName("UTF-8 text");
+  // A choice of the UTF-8 mode: it can be checked only with UTF-8 text.
+  MainContent = Place(new QCheckBox("&Main content only", this), "MainContent", 112, 330, 124, 19);
+  MainContent->setToolTip(
+      "Check to keep only each page's article, without its menus, headers, footers, sidebars, "
+      "comments and forms (UTF-8 text only)");
+  MainContent->setAccessibleName("Main content only");
+  MainContent->setEnabled(false);
   RunSummaryLabel = Place(new QLabel(this), "RunSummaryLabel", 240, 330, 350, 19);
 
   FontDialog1 = new FontDialog(this);
@@ -196,8 +203,8 @@ void TMainForm::CreateControls() {
 }
 
 void TMainForm::SetTabOrder() {
-  QWidget* const order[] = {Files,    FileType,   Dir,        Drive,       OutputExt, LineLen,
-                            Utf8Text, OpenButton, FontButton, AboutButton, ExitButton};
+  QWidget* const order[] = {Files,    FileType,    Dir,        Drive,      OutputExt,   LineLen,
+                            Utf8Text, MainContent, OpenButton, FontButton, AboutButton, ExitButton};
   for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
   for (QWidget* bar : {static_cast<QWidget*>(ProgressBar), static_cast<QWidget*>(TotalProgress)}) {
     bar->setFocusPolicy(Qt::NoFocus);
@@ -218,6 +225,7 @@ void TMainForm::ConnectHandlers() {
   connect(Files, &FileListBox::DoubleClick, this, guarded(&TMainForm::FilesDblClick));
   // Any directory entered replaces a stored one that could not be.
   connect(Dir, &DirectoryListBox::DirectoryChanged, this, [this] { kept_directory_.reset(); });
+  connect(Utf8Text, &QCheckBox::toggled, MainContent, &QCheckBox::setEnabled);
 }
 
 // Centred on the screen when first shown, the focus on the list of files, the first

@@ -63,6 +63,7 @@ class TMainForm : public QDialog, public RunFrontEnd {
   FontDialog* FontDialog1;
   QPushButton* FontButton;
   QCheckBox* Utf8Text;
+  QCheckBox* MainContent;
   // What the last run did, until the next run or a change of the selection.
   QLabel* RunSummaryLabel;
 
@@ -113,6 +114,7 @@ class TMainForm : public QDialog, public RunFrontEnd {
   std::vector<std::string> SelectedNames() override;
   std::string Mask() override;
   TextMode Mode() override;
+  TextChoices Choices() override;
   std::string OutputType() override;
   int LineLength() override;
   void SetButtonEnabled(RunButton button, bool enabled) override;
@@ -143,6 +145,11 @@ class TMainForm : public QDialog, public RunFrontEnd {
   // The stored directory, as stored, while it could not be entered and the user
   // has picked no other: saved back as it was.
   std::optional<std::string> kept_directory_;
+  // The UTF-8 mode's choices that the window shows no box for, as the settings
+  // file holds them: kept for the runs and saved back as they were.
+  bool no_marks_ = false;
+  bool no_wrap_ = false;
+  std::string links_ = "inline";
   QColor font_colour_ = Qt::black;
   std::int32_t font_colour_value_ = 0;
   std::int32_t font_pitch_ = 0;

@@ -56,6 +56,16 @@ TextMode TMainForm::Mode() {
   return Utf8Text->isChecked() ? TextMode::kUtf8 : TextMode::kEightBit;
 }
 
+TextChoices TMainForm::Choices() {
+  const LinkTargets links = links_ == "end"    ? LinkTargets::kEnd
+                            : links_ == "none" ? LinkTargets::kNone
+                                               : LinkTargets::kInline;
+  return {.main_content = MainContent->isChecked(),
+          .marks = !no_marks_,
+          .wrap = !no_wrap_,
+          .links = links};
+}
+
 std::string TMainForm::OutputType() {
   return Encoded(OutputExt->text());
 }
@@ -77,6 +87,7 @@ void TMainForm::SetButtonEnabled(RunButton button, bool enabled) {
       break;
     case RunButton::kMode:
       Utf8Text->setEnabled(enabled);
+      MainContent->setEnabled(enabled && Utf8Text->isChecked());
       break;
   }
 }

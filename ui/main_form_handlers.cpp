@@ -99,6 +99,11 @@ void TMainForm::FormCreate() {
   font_pitch_ = stored.pitch;
   RefreshHints(this);
   Utf8Text->setChecked(s.Utf8Text);
+  MainContent->setChecked(s.MainContentOnly);
+  MainContent->setEnabled(s.Utf8Text);
+  no_marks_ = s.NoMarks;
+  no_wrap_ = s.NoWrap;
+  links_ = s.Links;
   if (unentered) std::rethrow_exception(unentered);
 }
 
@@ -119,6 +124,10 @@ void TMainForm::FormClose() {
       .FontSize = MulDiv(pixels, 72, ppi),
       .FontStyle = StyleBits(font()),
       .Utf8Text = Utf8Text->isChecked(),
+      .MainContentOnly = MainContent->isChecked(),
+      .NoMarks = no_marks_,
+      .NoWrap = no_wrap_,
+      .Links = links_,
   };
   SaveSettings(settings_path_, state);
 }

@@ -9,7 +9,8 @@
 
 namespace plaindoc {
 
-// The buttons, and the mode's check box, that a run disables while it converts.
+// The buttons, and the mode's check boxes (UTF-8 text, main content only), that a
+// run disables while it converts.
 enum class RunButton { kOpen, kAbout, kFont, kMode };
 
 // Why the run hands control to its front end.
@@ -38,6 +39,8 @@ class RunFrontEnd {
   // The text mode of the whole run, read once with the snapshot: a change during the
   // run applies to the next one.
   virtual TextMode Mode() = 0;
+  // The UTF-8 mode's choices of the whole run, read with the mode.
+  virtual TextChoices Choices() = 0;
 
   // The output type, read afresh as each file's output is begun.
   virtual std::string OutputType() = 0;

@@ -14,6 +14,8 @@ namespace plaindoc {
 // Text is never given fewer columns than this, however deep the nesting: the
 // margin gives way first.
 inline constexpr std::size_t kNarrowestText = 20;
+// The width that unwrapped text and tables are laid out in: wider than any line.
+inline constexpr std::size_t kUnwrappedWidth = std::size_t{1} << 30;
 // Tables nested deeper than this are read as the text of their cell.
 inline constexpr std::size_t kDeepestTable = 8;
 // A cell's block is indented by at most half the cell's width, and no cell is

@@ -166,7 +166,8 @@ void Converter::CloseCell() {
 // its column (two columns in one) had to stand in it.
 void Converter::EmitTable() {
   const auto length = static_cast<std::size_t>(host_.LineLength());
-  const std::size_t width = TextWidthOf(length);
+  const std::size_t margin = length - TextWidthOf(length);
+  const std::size_t width = options_.text.wrap ? length - margin : kUnwrappedWidth;
   text_.table_lines.clear();
   text_.table_layout.LayOut(text_.layout.tables, width, text_.table_lines);
   KeepTables();
@@ -174,7 +175,7 @@ void Converter::EmitTable() {
     std::string_view line = text_.table_lines[i];
     do {
       const LineCut cut = CutLine(line, width);
-      EmitLine(0, cut.line, true, length - width);
+      EmitLine(0, cut.line, true, margin);
       line = cut.rest;
     } while (!line.empty());
   }

@@ -224,7 +224,7 @@ void Converter::WrapCurrentLine() {
     // a call, as the width loop's first test would tell it. A wider line is cut
     // as soon as it passes the width left, as a byte-at-a-time scan cuts it: a
     // tab in a preformatted block is placed by the column it reaches.
-    if (size <= TextWidth()) return;
+    if (size <= TextWidth() || Unwrapped()) return;
     WrapCurrentLineInColumns();
   } else {
     // Fits whatever the line length: no character is wider than its bytes.

@@ -189,4 +189,37 @@ std::size_t AsciiPrefix(std::string_view text) {
   return AsciiEnd(text, text.size());
 }
 
+namespace {
+
+// The punctuation of Chinese and Japanese after which a line may end: the
+// ideographic comma and full stop, closing brackets and quotes, and the
+// full-width comma, full stop, colon, semicolon, exclamation and question marks.
+constexpr std::string_view kPausingPunctuation[] = {"\u3001", "\u3002", "\u300D", "\u300F",
+                                                    "\u3011", "\uFF01", "\uFF09", "\uFF0C",
+                                                    "\uFF0E", "\uFF1A", "\uFF1B", "\uFF1F"};
+
+// Where the last pausing punctuation in `text` ends, at `from` or after; 0 for none.
+std::size_t PauseEnd(std::string_view text, std::size_t from) {
+  for (std::size_t end = text.size(); end >= from + 3 && end >= 3; --end) {
+    const std::string_view last = text.substr(end - 3, 3);
+    if (static_cast<unsigned char>(last[0]) < 0xE3) continue;
+    for (const std::string_view mark : kPausingPunctuation) {
+      if (last == mark) return end;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+LineCut CutTextAtFit(std::string_view text, const ColumnFit& fit) {
+  if (fit.whole) return {text, {}};
+  const std::string_view fits = text.substr(0, fit.bytes);
+  if (fits.find(' ') == std::string_view::npos) {
+    const std::size_t pause = PauseEnd(fits, fit.bytes / 2);
+    if (pause > 0) return {text.substr(0, pause), text.substr(pause)};
+  }
+  return CutAtFit(text, fit);
+}
+
 }  // namespace plaindoc

@@ -25,11 +25,17 @@ std::size_t DisplayColumns(std::string_view text);
 // is as wide as it is long.
 std::size_t AsciiPrefix(std::string_view text);
 
-// CutAtFit for UTF-8 text measured in display columns. No character is wider
+// CutAtFit for text of the UTF-8 mode: a run without a space that is wider than
+// the line (Chinese, Japanese) is cut after its last closing or pausing
+// punctuation ("。", "，", "」", ...) in the second half of the fit, where a reader
+// pauses, rather than inside a phrase.
+LineCut CutTextAtFit(std::string_view text, const ColumnFit& fit);
+
+// CutTextAtFit for UTF-8 text measured in display columns. No character is wider
 // than its bytes: text no longer than the width fits unmeasured.
 inline LineCut CutLine(std::string_view text, std::size_t width) {
   if (text.size() <= width) return {text, {}};
-  return CutAtFit(text, FitColumns(text, width));
+  return CutTextAtFit(text, FitColumns(text, width));
 }
 
 }  // namespace plaindoc

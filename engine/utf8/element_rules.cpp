@@ -21,6 +21,21 @@ const TextElement* FindTextElement(std::string_view name) {
   return element != kTextElements.end() && element->name == name ? &*element : nullptr;
 }
 
+// A heading's or title's rule without its marks, for bare text: a title is not
+// centred either, and starts at the margin as a heading does.
+TagRule Undecorated(const TagRule& rule) {
+  switch (rule.action) {
+    case TagAction::kOpenHeading:
+    case TagAction::kOpenTitle:
+      return {rule.prefix, TagAction::kOpenHeading};
+    case TagAction::kCloseHeading:
+    case TagAction::kCloseTitle:
+      return {rule.prefix, TagAction::kCloseHeading};
+    default:
+      return rule;
+  }
+}
+
 }  // namespace
 
 const TextElement* FindLongElement(std::string_view text, std::size_t from) {
@@ -63,9 +78,11 @@ Pos Converter::ApplyElementTagRule(const TextElement& element, std::string_view 
   const TagRule& rule = kTagRules[row];
   // Emphasis marks stand around words, never inside one.
   if (rule.action == TagAction::kAppend && (rule.text == "*" || rule.text == "_")) {
-    AppendEmphasis(rule.text, tag_text, TagEnd);
+    if (options_.text.marks) AppendEmphasis(rule.text, tag_text, TagEnd);
     return TagEnd;
   }
+  if (!options_.text.marks)
+    return ApplyTagAction(Undecorated(rule), tag_text, RawTagText.substr(0, held), TagEnd);
   if (rule.action == TagAction::kCloseHeading || rule.action == TagAction::kCloseTitle) {
     return CloseHeadingMarks(rule, tag_text, RawTagText.substr(0, held), TagEnd);
   }

@@ -16,6 +16,7 @@ namespace plaindoc {
                                                                         bool complete) {
   const auto length = static_cast<std::size_t>(host_.LineLength());
   std::size_t width = TextWidthOf(length);
+  if (Unwrapped()) return WriteUnwrappedLine(text, complete, length - width);
   // No character is wider than its bytes: text no longer than the width fits,
   // and needs measuring only to be centred.
   if (text.size() <= width) {
@@ -28,7 +29,7 @@ namespace plaindoc {
   if (state_.InPre && !FitColumns(text, width).whole) return CutPreLine(text, width, length);
   const ColumnFit fit = FitText(text, width, length, complete);
   if (fit.whole && !complete) return text;
-  LineCut cut = CutAtFit(text, fit);
+  LineCut cut = CutTextAtFit(text, fit);
   std::size_t columns = fit.columns;
   if (!fit.whole && cut.line.size() < fit.bytes) {  // broken at a space
     columns = centre_lines_ ? DisplayColumns(cut.line) : cut.line.size();
@@ -53,6 +54,17 @@ namespace plaindoc {
   line += kContinuationMark;
   EmitLine(0, line, false, length - width);
   return text.substr(fit.bytes);
+}
+
+// Unwrapped text waits for its block's end and goes out as one line, centred when
+// it fits the width left.
+std::string_view Converter::WriteUnwrappedLine(std::string_view text, bool complete,
+                                               std::size_t margin) {
+  if (!complete) return text;
+  const std::size_t width = static_cast<std::size_t>(host_.LineLength()) - margin;
+  const std::size_t columns = centre_lines_ ? DisplayColumns(text) : width;
+  EmitLine(columns < width ? (width - columns) / 2 : 0, text, false, margin);
+  return {};
 }
 
 // Out of line, so that the 8-bit mode's lines do not carry the UTF-8 mode's.

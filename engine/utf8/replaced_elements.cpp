@@ -47,6 +47,9 @@ void Converter::AppendReplacedText(std::string_view text, Pos TagEnd) {
 }
 
 Pos Converter::ImageRule(std::string_view RawTagText, Pos TagEnd) {
+  // The main content is the article's text, not its pictures': their words stay
+  // only in a table's cells, where they may be all that a cell says.
+  if (options_.text.main_content && !InTable()) return TagEnd;
   bool found = false;
   const std::string_view alt = AttributeValue(RawTagText, "alt", found);
   if (found && !alt.empty()) AppendReplacedText(TextOfValue(alt), TagEnd);

@@ -208,7 +208,16 @@ bool Converter::LabelRepeatsTarget() const {
 // unless the label repeats it. The end tag is consumed up to its ">", so that no
 // character after it is cut.
 Pos Converter::EndLinkLabel(Pos p) {
-  if (!LabelRepeatsTarget()) WriteTarget();
+  if (options_.text.links == LinkTargets::kInline && !LabelRepeatsTarget()) {
+    WriteTarget();
+  } else if (options_.text.links == LinkTargets::kEnd && !LabelRepeatsTarget()) {
+    std::string& line = state_.CurrentLine;
+    line += TextSoFar().ends_with(' ') ? "[" : " [";
+    // A number is part of its label: what follows the link follows it as written.
+    AppendTargetNumber(text_.link_shown, line);
+    line += "]";
+    state_.LastWasSpace = false;
+  }
   text_.link_label_end = -1;
   const Pos end = FindTagEnd(p + 2);
   return end < 0 ? size_ - 1 : end;

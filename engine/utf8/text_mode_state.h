@@ -14,8 +14,10 @@
 
 #include "engine/layout/block_layout.h"
 #include "engine/layout/table_layout.h"
+#include "engine/main_content/main_content.h"
 #include "engine/utf8/document_decoding.h"
 #include "engine/utf8/element_table.h"
+#include "engine/utf8/target_list.h"
 
 namespace plaindoc {
 
@@ -141,6 +143,8 @@ struct TextModeState {
   std::array<EndTagMiss, 6> end_tag_misses{};
   // Bytes left to look ahead for the end of hidden elements.
   std::int64_t hidden_budget = -1;
+  // The targets listed at the document's end, when links are shown that way.
+  TargetList end_targets;
 
   // Storage, kept from file to file: the decoded text, the scratch for a line's
   // margin and for a cut preformatted line, and a table's lines and the storage
@@ -153,6 +157,8 @@ struct TextModeState {
   TableLayout table_layout;
   std::size_t table_items_used = 0;
   std::size_t table_items_kept = 0;
+  // The main-content room, when the page's main content alone is written.
+  MainContent main_content;
 
   // Ready for the next file; the storage stays.
   void Clear() {
@@ -168,6 +174,7 @@ struct TextModeState {
     icon_link_has_words = false;
     end_tag_misses = {};
     hidden_budget = -1;
+    end_targets.Clear();
   }
 };
 

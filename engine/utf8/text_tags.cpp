@@ -10,6 +10,7 @@
 #include "engine/scanner/byte_words.h"
 #include "engine/utf8/hidden_elements.h"
 #include "engine/utf8/text_elements.h"
+#include "engine/utf8/text_tag_end.h"
 
 namespace plaindoc {
 
@@ -182,6 +183,15 @@ Pos Converter::MarkupOtherThanTag(Pos p) {
 Pos Converter::BogusCommentEnd(Pos from) const {
   const Pos end = from < size_ ? FindTagEnd(from) : -1;
   return end < 0 ? size_ - 1 : end;
+}
+
+BytePos TextTagEnd(const char* data, BytePos from, BytePos size) {
+  if (from + static_cast<Pos>(kBlockBytes) > size)
+    return QuotedTagEndInTail(data, from, from, size);
+  const TagMarks marks{ByteBlock(data + from)};
+  const std::uint32_t ends = EndsBeforeQuotes(marks.ends, marks.doubles | marks.singles);
+  return ends != 0 ? from + static_cast<Pos>(FirstBit(ends))
+                   : QuotedTagEnd(data, from, size, marks);
 }
 
 // The UTF-8 mode's tag: "<" read as HTML's tokenizer reads it, the tag's end found

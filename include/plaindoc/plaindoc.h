@@ -27,6 +27,15 @@ struct Options {
   // LargestInput(mode): MaxFileSize in the 8-bit mode, kLargestTextInput in the
   // UTF-8 mode. At most kLargestTextInput. The input is read where it lies.
   std::int32_t largest_input = 0;
+  // UTF-8 mode: what is written of a page. The page's main content only, without
+  // its menus, headers, footers, sidebars, comments and forms; emphasis marks and
+  // heading decorations (false: bare text); paragraphs wrapped at the line length
+  // (false: one line each, tables at their natural width); and how a link's
+  // target shows (plaindoc/text_mode.h). The 8-bit mode ignores them.
+  bool main_content = false;
+  bool marks = true;
+  bool wrap = true;
+  LinkTargets links = LinkTargets::kInline;
 };
 
 // An input longer than the largest input of its options, or in the UTF-8 mode one
@@ -47,7 +56,8 @@ class PLAINDOC_API InputTooLarge : public std::length_error {
 
 // Converts one document after another with the same options, reusing its buffers.
 // Throws std::invalid_argument for options out of range (line length outside
-// kMinLineLength..kMaxLineLength, largest input below 0 or above kLargestTextInput).
+// kMinLineLength..kMaxLineLength, largest input below 0 or above kLargestTextInput,
+// links not one of LinkTargets).
 class PLAINDOC_API TextConverter {
  public:
   explicit TextConverter(const Options& options = {});

@@ -14,7 +14,7 @@ from concurrent.futures import ThreadPoolExecutor
 from ._plaindoc import (DEFAULT_LINE_LENGTH, DEFAULT_OUTPUT_TYPE, LARGEST_INPUT,
                         LARGEST_UTF8_INPUT, WEB_PAGE_MASK,
                         convert_input, list_inputs)
-from .arguments import line_length, output_type
+from .arguments import add_choice_arguments, choices_of, line_length, output_type
 
 PROGRAM = "python3 -m plaindoc"
 
@@ -45,6 +45,7 @@ def parse_arguments(argv):
                         f"(default {DEFAULT_OUTPUT_TYPE})")
     parser.add_argument("-u", "--utf8", action="store_true",
                         help="convert in the UTF-8 text mode (default: the 8-bit mode)")
+    add_choice_arguments(parser)
     parser.add_argument("--stdout", action="store_true",
                         help="write every output to standard output")
     parser.add_argument("-j", "--jobs", type=jobs, metavar="N",
@@ -57,6 +58,7 @@ def parse_arguments(argv):
     parser.add_argument("files", nargs="+", metavar="FILE",
                         help="HTML files, and folders with -r; - for standard input")
     args = parser.parse_args(argv)
+    args.choices = choices_of(parser, args)
     if args.mask is not None and not args.recursive:
         parser.error("--mask chooses files in folders and needs -r (--recursive)")
     return args
@@ -83,7 +85,7 @@ def run(args):
         if message is not None:
             return message
         return convert_input(path, args.line_length, args.utf8, args.type,
-                             args.mask or WEB_PAGE_MASK, args.stdout, stdout)[1]
+                             args.mask or WEB_PAGE_MASK, args.stdout, stdout, **args.choices)[1]
 
     status = 0
     with ThreadPoolExecutor(max_workers=workers) as pool:

@@ -15,6 +15,8 @@ class Outcome(NamedTuple):
 
 
 def convert_batch(paths: list[str], line_length: int, utf8: bool, output_type: str,
-                  mask: str) -> list[Outcome]:
-    return [Outcome(path, *convert_input(path, line_length, utf8, output_type, mask))
+                  mask: str, choices: dict | None = None) -> list[Outcome]:
+    """choices: the UTF-8 mode's, as convert_input takes them (main_content, ...)."""
+    return [Outcome(path, *convert_input(path, line_length, utf8, output_type, mask,
+                                         **(choices or {})))
             for path in paths]

@@ -14,7 +14,7 @@ import time
 
 from ._plaindoc import (DEFAULT_LINE_LENGTH, DEFAULT_OUTPUT_TYPE, WEB_PAGE_MASK,
                         end_interrupted, end_writes_on_signals, file_sizes, list_inputs)
-from .arguments import line_length, output_type
+from .arguments import add_choice_arguments, choices_of, line_length, output_type
 from .batches import Outcome, convert_batch
 
 PROGRAM = "python3 -m plaindoc.dask"
@@ -35,6 +35,7 @@ def parse_arguments(argv):
         "to folders are not followed.",
     )
     parser.add_argument("-u", "--utf8", action="store_true", help="UTF-8 text mode")
+    add_choice_arguments(parser)
     parser.add_argument(
         "-w", "--line-length", type=line_length, default=DEFAULT_LINE_LENGTH, metavar="N",
         help=f"maximum line length, brought into 32..250 (default {DEFAULT_LINE_LENGTH})",
@@ -56,6 +57,7 @@ def parse_arguments(argv):
     )
     parser.add_argument("folders", nargs="+", metavar="DIR", help="folders to convert")
     args = parser.parse_args(argv)
+    args.choices = choices_of(parser, args)
     if args.workers is not None and args.workers < 1:
         parser.error("-n/--workers must be at least 1")
     # Checked before a cluster is started or reached, which takes seconds.
@@ -204,6 +206,7 @@ def run(args):
             utf8=args.utf8,
             output_type=args.type,
             mask=WEB_PAGE_MASK,
+            choices=args.choices,
             pure=False,
         )
         try:

@@ -185,6 +185,8 @@ TEST(BrowserReading, FindsTheCharsetAsThePrescanDoes) {
       {"... but bytes that are not all valid UTF-8 follow the meta",
        "<meta charset=gb2312>\xD6\xD0\xCE\xC4 \xC3\xA9", "\u4E2D\u6587 \u8305"},
       {"... and so does ASCII alone", "<meta charset=iso-2022-kr>abc", "\uFFFD"},
+      {"... as is UTF-8 that the declared charset could also read", "<meta charset=koi8-r>\xC3\xA4",
+       "\u00E4"},
   };
   for (const CharsetCase& c : cases) {
     EXPECT_TRUE(SameLines(ConvertText(c.bytes), {c.line})) << c.what;

@@ -497,7 +497,9 @@ class WindowFaultsTest : public QObject {
     QCOMPARE(Close(), QStringList());
     const QByteArray saved = ReadPath(SettingsFile());
     QVERIFY(saved.startsWith(junk + keys));
-    QVERIFY(saved.endsWith("FontStyle=0\r\nUtf8Text=0\r\n"));
+    QVERIFY(
+        saved.endsWith("FontStyle=0\r\nUtf8Text=0\r\nMainContentOnly=0\r\nNoMarks=0\r\nNoWrap="
+                       "0\r\nLinks=inline\r\n"));
   }
 
   // File names are bytes: one that is not UTF-8, as names from older systems often

@@ -124,7 +124,7 @@ class GuideFactsTest : public QObject {
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QStringList written =
         QString::fromLatin1(file.readAll()).remove('\r').split('\n', Qt::SkipEmptyParts);
-    QCOMPARE(written.size(), 12);  // the section and its eleven keys
+    QCOMPARE(written.size(), 16);  // the section and its fifteen keys
     // The guide shows the file as Plaindoc writes it when nothing was changed.
     const qsizetype at = guide_.lines.indexOf(written.first());
     QVERIFY2(at >= 0, qPrintable("the guide does not show " + written.first()));

@@ -64,6 +64,23 @@ TEST(TextConverter, RefusesInputsOverTheLargestInput) {
             "0123456789\r\n");
 }
 
+TEST(TextConverter, WritesTheUtf8ModesChoices) {
+  const std::string html =
+      "<nav><a href=\"/\">Home</a> <a href=\"/n\">News</a></nav><article><h1>Title</h1>"
+      "<p>A paragraph with <em>marks</em> and a <a href=\"https://x.example/\">link</a> in "
+      "it, long enough to be the page's content.</p></article>";
+  const plaindoc::Options choices{.mode = plaindoc::TextMode::kUtf8,
+                                  .main_content = true,
+                                  .marks = false,
+                                  .wrap = false,
+                                  .links = plaindoc::LinkTargets::kEnd};
+  EXPECT_EQ(plaindoc::Convert(html, choices),
+            "Title\r\n\r\nA paragraph with marks and a link [1] in it, long enough to be the "
+            "page's content.\r\n\r\n[1] https://x.example/\r\n");
+  EXPECT_THROW(plaindoc::TextConverter({.links = static_cast<plaindoc::LinkTargets>(7)}),
+               std::invalid_argument);
+}
+
 TEST(TextConverter, TakesInputsBeyondTheDefaultWhenAllowed) {
   std::string html;
   int last = 0;

@@ -29,7 +29,8 @@ MODES = [
 ]
 
 
-def plaindoc_convert(html: bytes, line_length: int = 79, utf8: bool = False) -> bytes:
+def plaindoc_convert(html: bytes, line_length: int = 79, utf8: bool = False,
+                     options: list[str] | None = None) -> bytes:
     """plaindoc-convert's output for html, through standard input and output."""
-    command = [CONVERT, "-w", str(line_length)] + (["-u"] if utf8 else []) + ["-"]
+    command = [CONVERT, "-w", str(line_length)] + (["-u"] if utf8 else []) + (options or []) + ["-"]
     return subprocess.run(command, input=html, capture_output=True, check=True).stdout

@@ -39,6 +39,34 @@ def test_bytes_equal_plaindoc_convert(name, line_length, utf8):
         assert output == expected
 
 
+PAGE = (b'<nav><a href="/">Home</a> <a href="/w">World</a></nav><article><h1>The flood</h1>'
+        b"<p>The river rose through the <em>night</em>, and by morning the lower town stood "
+        b'in water; see <a href="https://example.org/r">the report</a>.</p></article>'
+        b'<footer><a href="/c">Contact</a></footer>')
+
+
+@pytest.mark.parametrize("choices, options", [
+    ({"main_content": True}, ["-m"]),
+    ({"marks": False, "wrap": False}, ["--no-marks", "--no-wrap"]),
+    ({"links": "end"}, ["--links=end"]),
+    ({"main_content": True, "marks": False, "links": "none"},
+     ["--main-content", "--no-marks", "--links", "none"]),
+])
+def test_choices_equal_plaindoc_convert(choices, options):
+    expected = plaindoc_convert(PAGE, 40, True, options)
+    assert plaindoc.convert(PAGE, 40, True, **choices).encode() == expected
+    assert plaindoc.convert_bytes(PAGE, 40, utf8=True, **choices) == expected
+
+
+def test_choices_need_the_utf8_mode_and_a_known_links():
+    with pytest.raises(ValueError, match="choices of the UTF-8 mode"):
+        plaindoc.convert(PAGE, main_content=True)
+    with pytest.raises(ValueError, match="'inline', 'end' or 'none', not 'all'"):
+        plaindoc.convert(PAGE, utf8=True, links="all")
+    with pytest.raises(TypeError):
+        plaindoc.convert(PAGE, 79, True, True)  # choices are keywords only
+
+
 @needs_convert_utf8
 def test_str_is_taken_as_decoded_text():
     # A str's meta charset no longer applies: it is text already.

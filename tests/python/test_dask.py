@@ -122,6 +122,21 @@ def test_folders_are_checked_before_any_cluster(tmp_path):
         assert f"{tmp_path}/{folder}: {reason}" in run.stderr
 
 
+def test_the_utf8_modes_choices_reach_the_workers(tmp_path):
+    page = tmp_path / "page.html"
+    page.write_bytes(b'<nav><a href="/">Home</a></nav><article><h1>Title</h1><p>The article '
+                     b"itself, long enough to stand out from the menu around it.</p></article>")
+    run = subprocess.run([sys.executable, "-m", "plaindoc.dask", "-n", "1", "-u", "-m",
+                          "--no-marks", str(tmp_path)], capture_output=True, timeout=300)
+    assert run.returncode == 0, run.stderr
+    expected = subprocess.run([CONVERT, "-u", "-m", "--no-marks", "--stdout", str(page)],
+                              capture_output=True, check=True).stdout
+    assert (tmp_path / "page.txt").read_bytes() == expected
+    assert b"Home" not in expected
+    with pytest.raises(SystemExit):
+        plaindoc.dask.parse_arguments(["-m", str(tmp_path)])
+
+
 def test_workers_option_and_its_old_spelling(tmp_path):
     for option in ["-n", "--workers", "-j"]:
         assert plaindoc.dask.parse_arguments([option, "3", str(tmp_path)]).workers == 3

@@ -36,6 +36,9 @@ def run(command, cwd, stdin=b""):
         (["--stdout", "-w", "32", "a.htm", "b.HTML"], b""),
         (["-"], b"<b>from</b> standard input"),
         (["-j", "2", "a.htm", "b.HTML"], b""),
+        (["-u", "-m", "--no-marks", "--links=end", "a.htm", "b.HTML"], b""),
+        (["-u", "--no-wrap", "--links", "none", "--stdout", "a.htm"], b""),
+        (["-m", "a.htm"], b""),  # a choice of the UTF-8 mode without it: status 2
         (["-t", "htm", "-r", "docs", "b.HTML"], b""),
         (["-w", "abc", "a.htm"], b""),  # usage errors: status 2
         (["-t", "", "a.htm"], b""),

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -61,7 +62,7 @@ TEST_F(SettingsTest, EmptyTextValuesStayEmpty) {
   EXPECT_EQ(s.FontSize, 8);  // an empty integer is the default
 }
 
-TEST_F(SettingsTest, SaveWritesTheElevenKeysInOrder) {
+TEST_F(SettingsTest, SaveWritesTheFifteenKeysInOrder) {
   SaveSettings(Path(),
                SavedSettings{"txt", 79, "/home/user", 0, 0, -11, "MS Sans Serif", 0, 8, 5, true});
   EXPECT_EQ(ReadFile(Path()),
@@ -76,7 +77,11 @@ TEST_F(SettingsTest, SaveWritesTheElevenKeysInOrder) {
             "FontPitch=0\n"
             "FontSize=8\n"
             "FontStyle=5\n"
-            "Utf8Text=1\n");
+            "Utf8Text=1\n"
+            "MainContentOnly=0\n"
+            "NoMarks=0\n"
+            "NoWrap=0\n"
+            "Links=inline\n");
   const Settings s = LoadSettings(Path());
   EXPECT_EQ(s.WorkingDirectory, "/home/user");
   EXPECT_EQ(s.FontStyle, 5);
@@ -99,8 +104,8 @@ TEST_F(SettingsTest, TextModeKeyIsOnOnlyForANumberOtherThanZero) {
   for (const Case& c : cases) EXPECT_EQ(LoadWith(c.line).Utf8Text, c.utf8) << c.line;
 }
 
-// A file written before the key: the new key goes after the ten, which keep their
-// place and values, and a save of the 8-bit mode writes it as 0.
+// A file written before the keys: the new keys go after the ten, which keep their
+// place and values, and a save of the 8-bit mode writes them with their defaults.
 TEST_F(SettingsTest, SavingIntoAnOlderFileAddsTheKeyAfterTheTen) {
   const std::string older =
       "[Plaindoc32]\r\n"
@@ -116,7 +121,34 @@ TEST_F(SettingsTest, SavingIntoAnOlderFileAddsTheKeyAfterTheTen) {
       "FontStyle=1\r\n";
   WriteFile(Path(), older);
   SaveSettings(Path(), SavedSettings{"text", 100, "/docs", 1, 255, -13, "Sans", 0, 10, 1, false});
-  EXPECT_EQ(ReadFile(Path()), older + "Utf8Text=0\r\n");
+  EXPECT_EQ(ReadFile(Path()),
+            older + "Utf8Text=0\r\nMainContentOnly=0\r\nNoMarks=0\r\nNoWrap=0\r\nLinks=inline\r\n");
+}
+
+TEST_F(SettingsTest, TheUtf8ModesChoicesAreKeysOfTheirOwn) {
+  const Settings none = LoadWith("");
+  EXPECT_FALSE(none.MainContentOnly);
+  EXPECT_FALSE(none.NoMarks);
+  EXPECT_FALSE(none.NoWrap);
+  EXPECT_EQ(none.Links, "inline");
+  const Settings chosen = LoadWith("MainContentOnly=1\nNoMarks=2\nNoWrap=1\nLinks=end\n");
+  EXPECT_TRUE(chosen.MainContentOnly);
+  EXPECT_TRUE(chosen.NoMarks);
+  EXPECT_TRUE(chosen.NoWrap);
+  EXPECT_EQ(chosen.Links, "end");
+  EXPECT_EQ(LoadWith("Links=sideways\n").Links, "inline");  // not a choice: the default
+
+  SavedSettings state{"txt", 79, ".", 0, 0, -11, "Sans", 0, 8, 0, true};
+  state.MainContentOnly = true;
+  state.Links = "none";
+  std::remove(Path().c_str());  // a new file: the keys in their order
+  SaveSettings(Path(), state);
+  const Settings read = LoadSettings(Path());
+  EXPECT_TRUE(read.MainContentOnly);
+  EXPECT_EQ(read.Links, "none");
+  EXPECT_NE(
+      ReadFile(Path()).find("Utf8Text=1\nMainContentOnly=1\nNoMarks=0\nNoWrap=0\nLinks=none\n"),
+      std::string::npos);
 }
 
 TEST_F(SettingsTest, TheFileLivesInTheConfigurationFolder) {

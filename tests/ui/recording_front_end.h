@@ -21,6 +21,7 @@ class RecordingFrontEnd : public RunFrontEnd {
     ++mode_reads;
     return mode;
   }
+  TextChoices Choices() override { return choices; }
   std::string OutputType() override { return output_type; }
   int LineLength() override { return line_length; }
 
@@ -77,6 +78,7 @@ class RecordingFrontEnd : public RunFrontEnd {
   std::string output_type = "txt";
   int line_length = 79;
   TextMode mode = TextMode::kEightBit;
+  TextChoices choices;
   int mode_reads = 0;
 
   std::vector<std::string> events;

@@ -92,7 +92,7 @@ class SettingsFormTest : public QObject {
     config_.reset();
   }
 
-  void aNewUserStartsWithTheDefaultsAndCloseSavesElevenKeys() {
+  void aNewUserStartsWithTheDefaultsAndCloseSavesFifteenKeys() {
     auto form = Start();
     QCOMPARE(form->LineLen->Value(), 79);
     QCOMPARE(form->OutputExt->text(), QString("txt"));
@@ -120,7 +120,11 @@ class SettingsFormTest : public QObject {
         QByteArray::number(plaindoc::MulDiv(11, 72, ppi)) +
         "\n"
         "FontStyle=0\n"
-        "Utf8Text=0\n";
+        "Utf8Text=0\n"
+        "MainContentOnly=0\n"
+        "NoMarks=0\n"
+        "NoWrap=0\n"
+        "Links=inline\n";
     QCOMPARE(ReadIni(), expected);
   }
 
@@ -137,9 +141,13 @@ class SettingsFormTest : public QObject {
       bold.setBold(true);
       form->setFont(bold);
       form->Utf8Text->setChecked(true);
+      QVERIFY(form->MainContent->isEnabled());
+      form->MainContent->setChecked(true);
       QVERIFY(Close(*form).isEmpty());
     }
-    QVERIFY(ReadIni().endsWith("FontStyle=1\nUtf8Text=1\n"));
+    QVERIFY(
+        ReadIni().endsWith("FontStyle=1\nUtf8Text=1\nMainContentOnly=1\nNoMarks=0\nNoWrap=0\n"
+                           "Links=inline\n"));
     auto form = Start();
     QCOMPARE(form->OutputExt->text(), QString("text"));
     QCOMPARE(form->LineLen->Value(), 100);
@@ -148,8 +156,10 @@ class SettingsFormTest : public QObject {
     QCOMPARE(form->Files->Mask(), QString("*"));
     QVERIFY(form->font().bold());
     QVERIFY(form->Utf8Text->isChecked());
-    // Cleared, it is saved as the 8-bit mode.
+    QVERIFY(form->MainContent->isChecked() && form->MainContent->isEnabled());
+    // Cleared, it is saved as the 8-bit mode, and the main-content box waits for it.
     form->Utf8Text->setChecked(false);
+    QVERIFY(!form->MainContent->isEnabled());
     Close(*form);
     QVERIFY(!LoadSettings(Ini().toStdString()).Utf8Text);
   }
