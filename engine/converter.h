@@ -283,7 +283,7 @@ class Converter {
   void CaptionRule(bool closing);
   void CloseCell();
   void EmitTable();
-  void KeepTables();
+  bool KeepTables();
   BlockList& CellBlocks();
   // Appends text to the current cell's last block, or starts a `kind` block.
   void AddCellText(std::string_view text, CellBlock::Kind kind);

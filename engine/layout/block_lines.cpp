@@ -122,12 +122,16 @@ void Converter::AddCellBlock(CellBlock::Kind kind, std::int32_t table) {
       text_.layout.frames.size() > text_.layout.cell_frame ? text_.layout.frames.back().margin : 0;
   // Made in place: a block is two strings.
   CellBlock& block = CellBlocks().emplace_back();
+  ++text_.table_items_used;
   block.kind = kind;
   block.table = table;
   block.indent = static_cast<std::uint32_t>(margin);
-  BuildLead(block.lead, std::min(margin, kDeepestCellIndent));
-  // Only its markers are kept: the layout sets the lead in by the block's indent.
-  block.lead.erase(0, block.lead.find_first_not_of(' '));
+  const std::vector<std::size_t>& markers = text_.layout.markers;
+  if (margin > 0 || (!markers.empty() && markers.back() >= text_.layout.cell_frame)) {
+    BuildLead(block.lead, std::min(margin, kDeepestCellIndent));
+    // Only its markers are kept: the layout sets the lead in by the block's indent.
+    block.lead.erase(0, block.lead.find_first_not_of(' '));
+  }
   text_.layout.text_open = kind == CellBlock::Kind::kText || kind == CellBlock::Kind::kLine;
   text_.layout.open_text_columns = 0;
 }

@@ -292,6 +292,7 @@ Extent MeasureBlocks(Layout& l, std::size_t depth, const BlockList& blocks) {
 
 // Starts a line of `lines` with `lead` set `indent` columns in.
 void StartLine(TextLines& lines, std::size_t indent, std::string_view lead) {
+  if (indent == 0) return;  // most cells' lines
   lines.text().append(indent - lead.size(), ' ');
   lines.text() += lead;
 }
@@ -317,21 +318,23 @@ std::string_view TrimEnd(std::string_view line) {
 void LayOutTable(Layout& l, std::size_t depth, std::size_t index, std::size_t width,
                  TextLines& lines);
 
-// The lines of one cell, each with its width, appended to level.cell_lines. A
-// header's lines are centred, and so made apart first.
+// The lines of one cell appended to `lines`, and unless it is ASCII their widths
+// to level.line_widths. A header's lines are centred, and so made apart first.
 CellSpan LayOutCell(Layout& l, std::size_t depth, Level& level, const TableCell& cell,
-                    const Extent& measured, std::size_t width) {
-  TextLines& lines = level.cell_lines;
+                    const Extent& measured, std::size_t width, TextLines& lines) {
   const std::size_t first = lines.size();
+  const std::size_t widths = measured.ascii ? kUnmeasured : level.line_widths.size();
   const auto columns = [&](std::string_view line) {
     return measured.ascii ? line.size() : DisplayColumns(line);
   };
   if (!cell.header) {
     LayOutBlocks(l, depth, cell.blocks, width, lines);
     lines.TrimLineEnds(first);
-    for (std::size_t i = first; i < lines.size(); ++i)
-      level.line_widths.push_back(columns(lines[i]));
-    return {first, lines.size() - first};
+    if (!measured.ascii) {
+      for (std::size_t i = first; i < lines.size(); ++i)
+        level.line_widths.push_back(DisplayColumns(lines[i]));
+    }
+    return {first, lines.size() - first, widths};
   }
   TextLines& raw = level.raw;
   raw.clear();
@@ -345,9 +348,46 @@ CellSpan LayOutCell(Layout& l, std::size_t depth, Level& level, const TableCell&
     }
     lines.text() += line;
     lines.EndLine();
-    level.line_widths.push_back(w);
+    if (!measured.ascii) level.line_widths.push_back(w);
   }
-  return {first, raw.size()};
+  return {first, raw.size(), widths};
+}
+
+// Whether every cell of the grid stands alone in its row, in the one column.
+bool OneColumn(const Grid& grid) {
+  return grid.columns == 1 && std::all_of(grid.cells.begin(), grid.cells.end(),
+                                          [](const Placed& p) { return p.rows == 1; });
+}
+
+// LayOutColumns for a table of one column: each row's lines are its cell's, laid
+// out straight into `lines`; the blank lines between rows, wanted once any row
+// takes more than a line, go in once all are laid out.
+void LayOutOneColumn(Layout& l, std::size_t depth, Level& level, std::size_t rows, bool header_row,
+                     TextLines& lines) {
+  const Grid& grid = level.grid;
+  const std::size_t width = level.plan.extents[0].max > 0 ? level.widths[0] : 0;
+  std::vector<std::size_t>& gaps = level.top;  // where a blank line goes, if any does
+  gaps.clear();
+  level.line_widths.clear();
+  bool spaced = false;
+  bool any = false;
+  std::size_t next = 0;
+  for (std::size_t r = 0; r < rows && next < grid.cells.size(); ++r) {
+    if (grid.cells[next].row != r) continue;
+    const std::size_t i = next++;
+    const std::size_t first = lines.size();
+    const CellSpan laid =
+        LayOutCell(l, depth, level, *grid.cells[i].cell, level.cell_extents[i], width, lines);
+    if (laid.count == 0) continue;
+    spaced = spaced || laid.count > 1;
+    if (any && !(header_row && r == 1)) gaps.push_back(first);
+    any = true;
+    if (header_row && r == 0) {
+      lines.text().append(width, '-');
+      lines.EndLine();
+    }
+  }
+  if (spaced) lines.InsertEmptyLines(gaps);
 }
 
 // `rows` of level.grid side by side in level.widths; `header_row`: the first is
@@ -355,6 +395,7 @@ CellSpan LayOutCell(Layout& l, std::size_t depth, Level& level, const TableCell&
 void LayOutColumns(Layout& l, std::size_t depth, Level& level, std::size_t rows, bool header_row,
                    TextLines& lines) {
   const Grid& grid = level.grid;
+  if (OneColumn(grid)) return LayOutOneColumn(l, depth, level, rows, header_row, lines);
   const ColumnPlan& plan = level.plan;
   const std::vector<std::size_t>& widths = level.widths;
   std::vector<std::size_t>& left = level.left;
@@ -383,7 +424,8 @@ void LayOutColumns(Layout& l, std::size_t depth, Level& level, std::size_t rows,
     const Placed& p = grid.cells[i];
     const std::size_t last = p.column + p.span - 1;
     const std::size_t w = right_of(last) > left[p.column] ? right_of(last) - left[p.column] : 0;
-    laid.push_back(LayOutCell(l, depth, level, *p.cell, level.cell_extents[i], w));
+    laid.push_back(
+        LayOutCell(l, depth, level, *p.cell, level.cell_extents[i], w, level.cell_lines));
     if (p.rows == 1) height[p.row] = std::max(height[p.row], laid.back().count);
   }
   // A cell over several rows makes its last row taller when the rows hold too little.
@@ -435,7 +477,8 @@ void LayOutColumns(Layout& l, std::size_t depth, Level& level, std::size_t rows,
             columns = left[p.column];
           }
           text += cell_line;
-          columns += level.line_widths[laid[i].first + n];
+          columns += laid[i].widths == kUnmeasured ? cell_line.size()
+                                                   : level.line_widths[laid[i].widths + n];
         }
         lines.EndLine();
       }

@@ -49,6 +49,17 @@ class TextLines {
   void InsertEmptyLine(std::size_t at) {
     ends_.insert(ends_.begin() + static_cast<std::ptrdiff_t>(at), at == 0 ? 0 : ends_[at - 1]);
   }
+  // Inserts an empty line before each line of `before` (in order, each below
+  // size()), in one pass.
+  void InsertEmptyLines(const std::vector<std::size_t>& before) {
+    std::size_t k = before.size();
+    std::size_t write = ends_.size() + k;
+    ends_.resize(write);
+    for (std::size_t i = write - k; i-- > 0 && k > 0;) {
+      ends_[--write] = ends_[i];
+      for (; k > 0 && before[k - 1] == i; --k) ends_[--write] = i == 0 ? 0 : ends_[i - 1];
+    }
+  }
   // Drops the lines from `first` on.
   void DropLinesFrom(std::size_t first) {
     text_.resize(first == 0 ? 0 : ends_[first - 1]);

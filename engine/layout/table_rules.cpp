@@ -61,25 +61,23 @@ struct Storage {
   std::size_t bytes = 0;
 };
 
-// Those in use, or with `all` every one kept.
+// Every one kept, those cleared too.
 template <typename T, typename Each>
-void Measure(const KeptVector<T>& items, bool all, Storage& s, Each each) {
-  const T* const end = all ? items.kept().data() + items.kept().size() : items.end();
-  s.items += static_cast<std::size_t>(end - items.begin());
-  if (all) s.bytes += items.kept().capacity() * sizeof(T);
-  for (const T* item = items.begin(); item != end; ++item) each(*item);
+void Measure(const KeptVector<T>& items, Storage& s, Each each) {
+  s.items += items.kept().size();
+  s.bytes += items.kept().capacity() * sizeof(T);
+  for (const T& item : items.kept()) each(item);
 }
 
-Storage Measure(const Tables& tables, bool all) {
+Storage Measure(const Tables& tables) {
   Storage s;
   const auto blocks = [&](const BlockList& list) {
-    Measure(list, all, s,
-            [&](const CellBlock& b) { s.bytes += b.text.capacity() + b.lead.capacity(); });
+    Measure(list, s, [&](const CellBlock& b) { s.bytes += b.text.capacity() + b.lead.capacity(); });
   };
-  Measure(tables, all, s, [&](const Table& table) {
+  Measure(tables, s, [&](const Table& table) {
     blocks(table.caption);
-    Measure(table.rows, all, s, [&](const TableRow& row) {
-      Measure(row.cells, all, s, [&](const TableCell& cell) { blocks(cell.blocks); });
+    Measure(table.rows, s, [&](const TableRow& row) {
+      Measure(row.cells, s, [&](const TableCell& cell) { blocks(cell.blocks); });
     });
   });
   return s;
@@ -104,6 +102,7 @@ void Converter::TableRule(bool closing) {
   ParagraphRule();
   const auto index = static_cast<std::int32_t>(layout.tables.size());
   layout.tables.emplace_back();
+  ++text_.table_items_used;
   if (InTable()) AddCellBlock(CellBlock::Kind::kTable, index);
   PushFrame(Frame::Of(Kind::kTable, 0, index));
   ++layout.table_depth;
@@ -120,7 +119,10 @@ void Converter::RowRule(bool closing) {
   if (!InTable() || text_.layout.ignored_tables > 0) return EndText();
   CloseCell();
   Table& table = CurrentTable(text_.layout);
-  if (!closing) table.rows.emplace_back();
+  if (!closing) {
+    table.rows.emplace_back();
+    ++text_.table_items_used;
+  }
   table.row_open = !closing;
 }
 
@@ -133,9 +135,13 @@ void Converter::CellRule(bool closing, bool header, std::string_view RawTagText)
   CloseCell();
   if (closing) return;
   Table& table = CurrentTable(text_.layout);
-  if (!table.row_open) table.rows.emplace_back();
+  if (!table.row_open) {
+    table.rows.emplace_back();
+    ++text_.table_items_used;
+  }
   table.row_open = true;
   TableCell& cell = table.rows.back().cells.emplace_back();
+  ++text_.table_items_used;
   if (MayHaveSpan(RawTagText)) {
     cell.colspan = Span(RawTagText, "colspan");
     cell.rowspan = Span(RawTagText, "rowspan");
@@ -170,7 +176,7 @@ void Converter::EmitTable() {
   const std::size_t width = options_.text.wrap ? length - margin : kUnwrappedWidth;
   text_.table_lines.clear();
   text_.table_layout.LayOut(text_.layout.tables, width, text_.table_lines);
-  KeepTables();
+  const bool measured = KeepTables();
   for (std::size_t i = 0; i < text_.table_lines.size(); ++i) {
     std::string_view line = text_.table_lines[i];
     do {
@@ -179,26 +185,31 @@ void Converter::EmitTable() {
       line = cut.rest;
     } while (!line.empty());
   }
-  if (text_.table_lines.KeptBytes() + text_.table_layout.KeptBytes() > kMostKeptBytes) {
+  // The layout's storage grows with the tables' cells and lines: it is measured
+  // when theirs is, and its lines after every table.
+  const std::size_t lines_bytes = text_.table_lines.KeptBytes();
+  if (lines_bytes > kMostKeptBytes ||
+      (measured && lines_bytes + text_.table_layout.KeptBytes() > kMostKeptBytes)) {
     text_.table_lines = TextLines{};
     text_.table_layout.Release();
   }
 }
 
 // The storage is kept for the next table unless it grew too large. Measuring all
-// of it is done only once the tables have used as many items as it held, so that
-// it costs no more than reading them did.
-void Converter::KeepTables() {
-  text_.table_items_used += Measure(text_.layout.tables, false).items;
+// of it is done only once the tables have used as many items as it held (counted
+// as they are made), so that it costs no more than reading them did; whether it
+// was measured now.
+bool Converter::KeepTables() {
   text_.layout.tables.clear();
-  if (text_.table_items_used < text_.table_items_kept) return;
+  if (text_.table_items_used < text_.table_items_kept) return false;
   text_.table_items_used = 0;
-  const Storage kept = Measure(text_.layout.tables, true);
+  const Storage kept = Measure(text_.layout.tables);
   text_.table_items_kept = kept.items;
   if (kept.bytes > kMostKeptBytes) {
     text_.layout.tables = Tables{};
     text_.table_items_kept = 0;
   }
+  return true;
 }
 
 }  // namespace plaindoc

@@ -42,10 +42,13 @@ struct ColumnPlan {
   Extent whole;                 // side by side, gaps included
 };
 
-// A cell's lines: `count` lines from `first` in its table's cell lines.
+// A cell's lines: `count` lines from `first` in its table's cell lines, their
+// widths from `widths` in its line widths; the lines of an ASCII cell are as wide
+// as they are long, and have none.
 struct CellSpan {
   std::size_t first = 0;
   std::size_t count = 0;
+  std::size_t widths = kUnmeasured;
 };
 
 }  // namespace tables

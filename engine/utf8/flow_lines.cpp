@@ -79,7 +79,13 @@ std::string_view Converter::WriteUnwrappedLine(std::string_view text, bool compl
 
 void Converter::WriteWholeCurrentLineInColumns() {
   SettleTarget();
-  if (InTable()) return WriteWholeCurrentLine();
+  if (InTable()) {
+    // The cell's text is cut into lines when its table is laid out: it goes to its
+    // block whole.
+    if (!state_.CurrentLine.empty()) WriteTextLine(state_.CurrentLine);
+    state_.CurrentLine.clear();
+    return;
+  }
   std::string_view rest = state_.CurrentLine;
   while (!rest.empty()) rest = WriteFlowLine(rest, true);
   state_.CurrentLine.clear();

@@ -144,6 +144,13 @@ std::vector<LayoutCase> TableCases() {
        "<ul><li><table><tr><td>a<td>b</table></ul>",
        {"  * a  b"}},
       {"an unclosed table is laid out at the end", "A<table><tr><td>a<td>b", {"A", "", "a  b"}},
+      {"a table of one column: an empty row takes no room, rows of several lines are set apart, "
+       "a table of one column inside too",
+       "<table><tr><th>Head<tr><td>one<tr><td><tr><td>a cell of many words that wraps onto "
+       "lines<tr><td><table><tr><td>in<tr><td>nested and long enough to wrap in its cell</table>"
+       "</table>",
+       {"              Head", "", "one", "", "a cell of many words that wraps", "onto lines", "",
+        "in", "", "nested and long enough to wrap", "in its cell"}},
   };
 }
 
