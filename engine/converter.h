@@ -300,6 +300,19 @@ class Converter {
   bool LabelRepeatsTarget() const;
   void SetShownTarget(std::string_view target);
   Pos EndLinkLabel(Pos p);
+  void WriteTarget();
+  bool TargetIsLast() const;
+  void SetApartTarget();
+  // The target written last, while what follows it is not yet settled: settled
+  // before its line is cut, written or moved to its cell. TargetWaits: true
+  // while nothing but a blank follows it, so that a wrap waits; else settles it.
+  void SettleTarget() {
+    if (text_.target_end != 0) SetApartTarget();
+  }
+  bool TargetWaits() { return text_.target_end != 0 && TargetStillWaits(); }
+  bool TargetStillWaits();
+  void BeforeTextAfterTarget(std::string_view text);
+  bool CloseBeforeTarget(const OpenMark& open, std::string_view mark);
   // The number of a target listed at the document's end, appended to `line`.
   void AppendTargetNumber(std::string_view target, std::string& line);
   void WriteTargetList();

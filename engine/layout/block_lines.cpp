@@ -9,13 +9,16 @@
 #include "engine/layout/trimmed.h"
 #include "engine/scanner/ascii.h"
 #include "engine/scanner/line_cut.h"
+#include "engine/utf8/closing_punctuation.h"
 #include "engine/utf8/display_columns.h"
 
 namespace plaindoc {
 
 // A word wider than the width left takes as much of the margin as it needs
-// rather than be cut, as long as it fits the line. A word that may go on past
-// the end of an incomplete text is waited for: the whole fit says so.
+// rather than be cut, as long as it fits the line; of a link's target, what a
+// line must hold whole (the punctuation after it may go on the next). A word
+// that may go on past the end of an incomplete text is waited for: the whole
+// fit says so.
 ColumnFit Converter::FitText(std::string_view text, std::size_t& width, std::size_t length,
                              bool complete) {
   const ColumnFit fit = FitColumns(text, width);
@@ -24,7 +27,9 @@ ColumnFit Converter::FitText(std::string_view text, std::size_t& width, std::siz
     return fit;
   }
   const std::size_t end = text.find(' ');
-  const std::size_t word = DisplayColumns(text.substr(0, end));
+  const std::string_view first = text.substr(0, end);
+  std::size_t word = DisplayColumns(first);
+  if (word > length) word = DisplayColumns(WholePartOf(first));
   if (word > length) return fit;  // cut anyway: the margin stays
   if (end == std::string_view::npos && !complete) return {text.size(), word, true};
   width = word;
@@ -88,6 +93,7 @@ Pos Converter::PreLineEnd(Pos p) {
 
 void Converter::EndPreLine() {
   if (InTable()) {
+    SettleTarget();
     // The whole line is in its cell's block by now, however it arrived.
     AddCellText(state_.CurrentLine, CellBlock::Kind::kLine);
     if (!text_.layout.text_open) AddCellBlock(CellBlock::Kind::kLine);
@@ -153,6 +159,7 @@ const std::string& Converter::TextSoFar() {
 }
 
 void Converter::MoveTextToCell() {
+  SettleTarget();
   AddCellText(state_.CurrentLine, state_.InPre ? CellBlock::Kind::kLine : CellBlock::Kind::kText);
   state_.CurrentLine.clear();
 }

@@ -138,9 +138,10 @@ void Converter::LineBreakRule() {
   } else if (InTable()) {
     AddCellBlock(CellBlock::Kind::kLine);
     text_.layout.text_open = false;
-  } else {
+  } else if (text_.lines_at_wrap != output_lines_.size()) {
     EmitLine(0, {});
   }
+  text_.lines_at_wrap = TextModeState::kNoWrap;
   state_.LastWasSpace = true;
 }
 

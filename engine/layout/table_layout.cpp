@@ -13,6 +13,7 @@
 #include "engine/layout/trimmed.h"
 #include "engine/scanner/byte_words.h"
 #include "engine/scanner/line_cut.h"
+#include "engine/utf8/closing_punctuation.h"
 #include "engine/utf8/display_columns.h"
 
 namespace plaindoc {
@@ -49,7 +50,7 @@ Extent MeasureWordsInColumns(std::string_view text) {
   while (from < text.size()) {
     std::size_t space = text.find(' ', from);
     if (space == std::string_view::npos) space = text.size();
-    e.min = std::max(e.min, DisplayColumns(text.substr(from, space - from)));
+    e.min = std::max(e.min, DisplayColumns(WholePartOf(text.substr(from, space - from))));
     from = space + 1;
   }
   e.max = DisplayColumns(text);
@@ -69,17 +70,17 @@ Extent MeasureWords(std::string_view text) {
     if ((bytes & kHigh) != 0) return MeasureWordsInColumns(text);
     for (std::uint64_t blanks = BytesEqual(bytes, ' '); blanks != 0; blanks &= blanks - 1) {
       const std::size_t blank = at + static_cast<std::size_t>(std::countr_zero(blanks)) / 8;
-      longest = std::max(longest, blank - word);
+      longest = std::max(longest, WholePartOf(text.substr(word, blank - word)).size());
       word = blank + 1;
     }
   }
   for (; at < text.size(); ++at) {
     if (static_cast<unsigned char>(text[at]) >= 0x80) return MeasureWordsInColumns(text);
     if (text[at] != ' ') continue;
-    longest = std::max(longest, at - word);
+    longest = std::max(longest, WholePartOf(text.substr(word, at - word)).size());
     word = at + 1;
   }
-  return {std::max(longest, text.size() - word), text.size()};
+  return {std::max(longest, WholePartOf(text.substr(word)).size()), text.size()};
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ void Converter::FlushCurrentLine() {
 }
 
 [[gnu::noinline]] void Converter::WriteWholeCurrentLine() {
+  SettleTarget();
   std::string_view rest = state_.CurrentLine;
   while (!rest.empty()) rest = WriteThisLine(rest);
   state_.CurrentLine.clear();

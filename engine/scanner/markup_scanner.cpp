@@ -217,7 +217,7 @@ void Converter::WrapCurrentLine() {
     if (size <= kNarrowestText) return;
     if (InTable()) {
       // A cell's text is laid out when its table ends: it is only moved along.
-      if (size > kMinLineLength) MoveTextToCell();
+      if (size > kMinLineLength && !TargetWaits()) MoveTextToCell();
       return;
     }
     // Most steps leave a line that still fits the width left: told here, without

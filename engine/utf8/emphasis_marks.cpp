@@ -32,7 +32,7 @@ void Converter::AppendEmphasis(std::string_view mark, std::string_view TagText, 
                       !WordAfterEndTag(name, TagEnd + 1);
     text_.emphasis.Push(kept ? WriteOpeningMark(mark) : OpenMark{});
   } else if (const std::optional<OpenMark> open = text_.emphasis.Pop(TextMarks::kNone)) {
-    CloseMark(*open, mark);
+    if (!CloseBeforeTarget(*open, mark)) CloseMark(*open, mark);
   } else if (!state_.InPre && !(WordBefore() && WordAt(TagEnd + 1))) {
     state_.CurrentLine += mark;  // an end tag without its start tag
   }

@@ -30,13 +30,18 @@ namespace plaindoc {
   if (state_.InPre && !FitColumns(text, width).whole) return CutPreLine(text, width, length);
   const ColumnFit fit = FitText(text, width, length, complete);
   if (fit.whole && !complete) return text;
-  const LineCut cut = CutTextAtFit(text, fit);
+  LineCut cut = CutTextAtFit(text, fit);
   std::size_t columns = fit.columns;
   if (!fit.whole && cut.line.size() < fit.bytes) {  // broken at a space
     columns = centre_lines_ ? DisplayColumns(cut.line) : cut.line.size();
+  } else if (!fit.whole && cut.rest.starts_with(' ')) {
+    // A word that ends at the line's last column is broken at the space after it,
+    // which would otherwise stand alone as the next line.
+    cut.rest.remove_prefix(1);
   }
   const std::size_t pad = centre_lines_ && columns < width ? (width - columns) / 2 : 0;
   EmitLine(pad, cut.line, false, length - width);
+  if (cut.rest.empty() && !complete) text_.lines_at_wrap = output_lines_.size();
   return cut.rest;
 }
 
@@ -74,6 +79,7 @@ std::string_view Converter::WriteUnwrappedLine(std::string_view text, bool compl
 }
 
 void Converter::WriteWholeCurrentLineInColumns() {
+  SettleTarget();
   if (InTable()) {
     // The cell's text is cut into lines when its table is laid out: it goes to its
     // block whole.
@@ -87,8 +93,10 @@ void Converter::WriteWholeCurrentLineInColumns() {
 }
 
 // The UTF-8 mode's wrap after a step in the flow of the page (a cell's text waits
-// for its table), beside WriteFlowLine, which it takes inline.
+// for its table), beside WriteFlowLine, which it takes inline. A target with
+// nothing after it yet waits: what follows may lean on it.
 void Converter::WrapCurrentLineInColumns() {
+  if (TargetWaits()) return;
   std::string_view rest = state_.CurrentLine;
   for (;;) {
     const std::string_view more = WriteFlowLine(rest, false);

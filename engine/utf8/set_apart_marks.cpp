@@ -87,6 +87,7 @@ bool IsOnePiece(std::string_view text) {
 }  // namespace
 
 OpenMark Converter::WriteOpeningMark(std::string_view mark, TextMarks kind) {
+  BeforeTextAfterTarget(mark);
   state_.CurrentLine += mark;
   return {mark, state_.CurrentLine.size(), text_.line_dropped, output_lines_.size(), kind};
 }

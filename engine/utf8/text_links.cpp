@@ -9,6 +9,7 @@
 #include "engine/scanner/byte_blocks.h"
 #include "engine/scanner/byte_words.h"
 #include "engine/utf8/character_references.h"
+#include "engine/utf8/closing_punctuation.h"
 #include "engine/utf8/tag_attributes.h"
 #include "engine/utf8/text_link_schemes.h"
 #include "engine/utf8/utf8_text.h"
@@ -207,23 +208,113 @@ bool Converter::LabelRepeatsTarget() const {
 // unless the label repeats it. The end tag is consumed up to its ">", so that no
 // character after it is cut.
 Pos Converter::EndLinkLabel(Pos p) {
-  if (options_.text.links != LinkTargets::kNone && !LabelRepeatsTarget()) {
+  if (options_.text.links == LinkTargets::kInline && !LabelRepeatsTarget()) {
+    WriteTarget();
+  } else if (options_.text.links == LinkTargets::kEnd && !LabelRepeatsTarget()) {
     std::string& line = state_.CurrentLine;
     line += TextSoFar().ends_with(' ') ? "[" : " [";
-    if (options_.text.links == LinkTargets::kEnd) {
-      // A number is part of its label: what follows the link follows it as written.
-      AppendTargetNumber(text_.link_shown, line);
-      line += "]";
-      state_.LastWasSpace = false;
-    } else {
-      line += text_.link_shown;
-      line += "] ";
-      state_.LastWasSpace = true;
-    }
+    // A number is part of its label: what follows the link follows it as written.
+    AppendTargetNumber(text_.link_shown, line);
+    line += "]";
+    state_.LastWasSpace = false;
   }
   text_.link_label_end = -1;
   const Pos end = FindTagEnd(p + 2);
   return end < 0 ? size_ - 1 : end;
+}
+
+// The target after its label, set apart by one blank; its spaces, were there
+// any, as a browser's address bar shows them, so that the line breaker takes the
+// target as one word. Whether a blank follows it waits for what comes next
+// (SetApartTarget).
+void Converter::WriteTarget() {
+  SettleTarget();
+  std::string& line = state_.CurrentLine;
+  // The label's last blank goes before the bracket, not inside its emphasis.
+  if (line.ends_with(' ')) line.pop_back();
+  const bool spaced = line.empty() && TextSoFar().ends_with(' ');
+  // A closing emphasis mark goes where the label ends. In a cell the label may
+  // have gone to the cell's text, which CurrentLine continues; in the flow it has
+  // gone to a line already written.
+  if (!line.empty() || (InTable() && !spaced)) {
+    text_.target_mark_at = line.size();
+  } else {
+    text_.target_mark_at = TextModeState::kNoMark;
+  }
+  line += spaced ? "[" : " [";
+  text_.target_start = line.size() - 1;
+  std::string_view rest = text_.link_shown;
+  for (std::size_t space; (space = rest.find(' ')) != std::string_view::npos;) {
+    line.append(rest.substr(0, space)).append("%20");
+    rest.remove_prefix(space + 1);
+  }
+  line.append(rest).push_back(']');
+  text_.target_end = line.size();
+  state_.LastWasSpace = false;
+}
+
+// Whether the target written last is still the end of CurrentLine, or a blank
+// alone follows it: a mark that closes after that blank still closes before it.
+bool Converter::TargetIsLast() const {
+  const std::string& line = state_.CurrentLine;
+  const std::size_t end = text_.target_end;
+  if (end == 0 || line.size() < end || line.size() > end + 1) return false;
+  return line[text_.target_start] == '[' && line[end - 1] == ']' &&
+         (line.size() == end || line.back() == ' ');
+}
+
+// What follows the target is known once text comes after it, or when the line
+// is written or moved to its cell: text gets a blank before it, except
+// punctuation, which follows the target as it follows a word. Settled only
+// then, so that the steps in between pay nothing; a rule that left the target
+// elsewhere leaves nothing to settle.
+void Converter::SetApartTarget() {
+  std::string& line = state_.CurrentLine;
+  const std::size_t end = text_.target_end;
+  text_.target_end = 0;
+  if (line.size() > end && line[end - 1] == ']' && line[text_.target_start] == '[' &&
+      !StartsLeaningOnWord(std::string_view(line).substr(end))) {
+    line.insert(end, 1, ' ');
+  }
+}
+
+bool Converter::TargetStillWaits() {
+  if (TargetIsLast()) return true;
+  SetApartTarget();
+  return false;
+}
+
+// Text about to follow the target written last, when a rule writes it in one
+// piece (a mark): the blank between is set now, unless the text leans on the
+// target, so that the text's own position stays where it was written.
+void Converter::BeforeTextAfterTarget(std::string_view text) {
+  if (text_.target_end == 0) return;
+  if (state_.CurrentLine.size() != text_.target_end || !TargetIsLast()) return SetApartTarget();
+  text_.target_end = 0;
+  if (!StartsLeaningOnWord(text)) state_.CurrentLine.push_back(' ');
+}
+
+// An emphasis mark that closes right after the target closes before it, at the
+// end of the label it stands around; one that opened with nothing but the target
+// after it is taken out instead. False when the target is not the last text
+// written, or its label's end has left CurrentLine.
+bool Converter::CloseBeforeTarget(const OpenMark& open, std::string_view mark) {
+  std::size_t& at = text_.target_mark_at;
+  if (open.mark.empty() || !TargetIsLast() || at == TextModeState::kNoMark) return false;
+  std::string& line = state_.CurrentLine;
+  const std::optional<std::size_t> end = MarkEnd(open);
+  if (end && *end <= at && line.find_first_not_of(' ', *end) >= at) {
+    line.erase(*end - open.mark.size(), open.mark.size());
+    at -= open.mark.size();
+    text_.target_start -= open.mark.size();
+    text_.target_end -= open.mark.size();
+    return true;
+  }
+  line.insert(at, mark);
+  at += mark.size();
+  text_.target_start += mark.size();
+  text_.target_end += mark.size();
+  return true;
 }
 
 }  // namespace plaindoc

@@ -107,6 +107,19 @@ struct TextModeState {
   std::int32_t link_label_end = -1;
   std::string link_shown;
   std::int32_t link_label_from = -1;
+  // The target just written at the end of CurrentLine, until the next step tells
+  // what follows it: its "[" and the end of its "]" (0 for none), and where a
+  // closing emphasis mark goes, at the end of the label (kNoMark when the label's
+  // text has left CurrentLine).
+  static constexpr std::size_t kNoMark = static_cast<std::size_t>(-1);
+  std::size_t target_start = 0;
+  std::size_t target_end = 0;
+  std::size_t target_mark_at = kNoMark;
+  // How many lines there were when a wrap wrote the last of the text, a word
+  // that ended at the line's last column: a line break right after it ends that
+  // line rather than making an empty one.
+  static constexpr std::size_t kNoWrap = static_cast<std::size_t>(-1);
+  std::size_t lines_at_wrap = kNoWrap;
   // The open emphasis elements and elements set apart by marks, innermost last,
   // with the marks their start tags wrote, so that their end tags do the same.
   OpenMarks emphasis;
@@ -151,6 +164,8 @@ struct TextModeState {
   void Clear() {
     layout.Clear();
     link_label_end = -1;
+    target_end = 0;
+    lines_at_wrap = kNoWrap;
     emphasis.Clear();
     set_apart.Clear();
     line_dropped = 0;

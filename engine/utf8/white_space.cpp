@@ -13,6 +13,7 @@ void Converter::AppendWhiteSpace(char c) {
   } else if (c == '\t') {
     // Counted from the start of the preformatted line, part of which may already
     // stand in its table cell.
+    SettleTarget();
     std::size_t column = DisplayColumns(s.CurrentLine);
     if (InTable() && text_.layout.text_open) column += text_.layout.open_text_columns;
     s.CurrentLine.append(8 - column % 8, ' ');

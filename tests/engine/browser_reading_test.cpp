@@ -259,9 +259,9 @@ TEST(BrowserReading, ShowsLinkTargetsOnce) {
        "<a href=\"http://x.org/" + std::string(90, 'p') + "\">http://x.org/" +
            std::string(90, 'p') + "</a>",
        {"http://x.org/" + std::string(66, 'p'), std::string(24, 'p')}},
-      {"blanks around the target go, tabs and line ends inside it too",
+      {"blanks around the target go, tabs and line ends inside it too; a space shows as %20",
        "<a href=\" \fhttp://x/a\t b\n \">L</a>",
-       {"L [http://x/a b]"}},
+       {"L [http://x/a%20b]"}},
       {"relative targets show nothing", "<a href=\"/a\">L</a>", {"L"}},
       {"a name that ends in href is another one",
        "<a xhref=\"http://y/\" hr\nef=\"http://z/\" href=\"http://x/\">L</a>",
