@@ -139,8 +139,10 @@ Pos EndAmongPairedQuotes(const char* data, Pos i, Pos size, const TagMarks& mark
 // quoted attribute value does not end it; -1 when there is none. One pass, a block
 // at a time from `marks`, those of the block at `from`. A value that is never
 // closed leaves the first ">" after its quote as the end, so that one stray quote
-// cannot swallow the rest of the file.
-Pos QuotedTagEnd(const char* data, Pos from, Pos size, TagMarks marks) {
+// cannot swallow the rest of the file. Inline in its callers: the scan's tags
+// are read through it.
+[[gnu::always_inline]] inline Pos QuotedTagEnd(const char* data, Pos from, Pos size,
+                                               TagMarks marks) {
   constexpr Pos kBlock = static_cast<Pos>(kBlockBytes);
   for (Pos i = from;; marks = TagMarks(ByteBlock(data + i))) {
     Pos next = i + kBlock;
