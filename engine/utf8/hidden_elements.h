@@ -24,16 +24,22 @@ inline bool StartsHidingWord(const char* at) {
   return word == dden || word == disp;
 }
 
+// Whether one of the "d" bytes that `ds` marks in the block at `block` starts a
+// hiding word.
+inline bool HidingWordAt(const char* block, std::uint32_t ds, const char* data_end) {
+  for (; ds != 0; ds &= ds - 1) {
+    const char* const d = block + FirstBit(ds);
+    if (d + 4 <= data_end && StartsHidingWord(d)) return true;
+  }
+  return false;
+}
+
 // Whether the "d" bytes that `ds` marks in the block at `text` + `from` start a
 // hiding word within the tag's `size` bytes.
 inline bool HidingWordAmong(const char* text, std::size_t from, std::uint32_t ds, std::size_t size,
                             const char* data_end) {
   if (size - from < kBlockBytes) ds &= (std::uint32_t{1} << (size - from)) - 1;
-  for (; ds != 0; ds &= ds - 1) {
-    const char* const d = text + from + FirstBit(ds);
-    if (d + 4 <= data_end && StartsHidingWord(d)) return true;
-  }
-  return false;
+  return HidingWordAt(text + from, ds, data_end);
 }
 
 // The shortest tag text that may hide: a name, a blank and "hidden".
@@ -55,11 +61,14 @@ inline bool MayHide(std::string_view tag_text, const char* data_end, std::size_t
   return false;
 }
 
-// MayHide for a tag whose first block's "d" bytes `first_ds` marks.
+// MayHide for a tag whose first block's "d" bytes `first_ds` marks. Most tags end
+// in that block with none of them: they are told apart without a loop.
 inline bool MayHideAfter(std::string_view tag_text, std::uint32_t first_ds, const char* data_end) {
-  if (tag_text.size() < kShortestHiding) return false;
-  if (HidingWordAmong(tag_text.data(), 0, first_ds, tag_text.size(), data_end)) return true;
-  return tag_text.size() > kBlockBytes && MayHide(tag_text, data_end, kBlockBytes);
+  const std::size_t size = tag_text.size();
+  if (size < kShortestHiding) return false;
+  if (size < kBlockBytes) first_ds &= (std::uint32_t{1} << size) - 1;
+  if (first_ds != 0 && HidingWordAt(tag_text.data(), first_ds, data_end)) return true;
+  return size > kBlockBytes && MayHide(tag_text, data_end, kBlockBytes);
 }
 
 // Whether a start tag's text (from its name on) hides its element.
