@@ -52,8 +52,12 @@ inline bool MayHide(std::string_view tag_text, const char* data_end, std::size_t
   const std::size_t size = tag_text.size();
   if (size < kShortestHiding) return false;
   std::size_t i = from;
-  for (; i < size && text + i + kBlockBytes <= data_end; i += kBlockBytes) {
-    if (HidingWordAmong(text, i, ByteBlock(text + i).EqualFolded('d'), size, data_end)) return true;
+  // The blocks wholly in the tag need no mask; the text ends before its ">".
+  for (; i + kBlockBytes <= size; i += kBlockBytes) {
+    if (HidingWordAt(text + i, ByteBlock(text + i).EqualFolded('d'), data_end)) return true;
+  }
+  if (i < size && text + i + kBlockBytes <= data_end) {
+    return HidingWordAmong(text, i, ByteBlock(text + i).EqualFolded('d'), size, data_end);
   }
   for (; i + 4 <= size; ++i) {
     if ((text[i] | 0x20) == 'd' && StartsHidingWord(text + i)) return true;
