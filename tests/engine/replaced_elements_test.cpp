@@ -138,6 +138,10 @@ TEST(ReplacedElements, LeaveOutWhatABrowserHides) {
        "!important\">gone</span> <span style=\"display: block\">shown</span> "
        "<span style=\"display:nonesuch\">odd</span>",
        {"a b shown odd"}},
+      {"far into a long tag, the word across two of the blocks it is read in",
+       "<p>a <span title=\"" + Rep(14, 'x') + "\" hidden data-x=\"" + Rep(16, 'y') +
+           "\">gone</span> b",
+       {"a b"}},
       {"with all its content, its own kind nested",
        "<p>a <div hidden>one <div>two</div> three</div> b",
        {"a b"}},
