@@ -65,6 +65,10 @@ class Converter {
   void SetLineSink(LineSink* sink) { output_lines_.SetSink(sink); }
   void FlushLines() { output_lines_.Flush(); }
   const ConversionState& State() const { return state_; }
+  // Whether a link's target waits at the end of CurrentLine: the line is cut only
+  // once what follows the target is known, so until then it may be longer than
+  // the line length.
+  bool TargetWaitsAtLineEnd() const { return text_.target_end != 0 && TargetIsLast(); }
   bool CentreLines() const { return centre_lines_; }
 
   // Line breaker.

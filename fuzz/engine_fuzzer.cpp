@@ -109,7 +109,10 @@ class CheckingHost : public EngineHost {
     Check(q >= ProgressThreshold(), "progress reported below the threshold asked for");
     last_q_ = q;
     CheckLinesSoFar();
-    Check(Width(converter_->State().CurrentLine) <= static_cast<std::size_t>(length_),
+    // A line whose last text is a link's target waits to be cut until what follows
+    // the target is known; the lines it gives are checked all the same.
+    Check(converter_->TargetWaitsAtLineEnd() ||
+              Width(converter_->State().CurrentLine) <= static_cast<std::size_t>(length_),
           "CurrentLine is longer than the line length after a step");
     ++steps_;
     if (every_ > 0 && steps_ % every_ == 0) length_ = length_ == first_ ? other_ : first_;
