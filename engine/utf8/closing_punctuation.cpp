@@ -50,7 +50,13 @@ std::string_view BracketedPartOf(std::string_view word) {
     open += static_cast<std::size_t>(std::count(word.begin() + static_cast<std::ptrdiff_t>(from),
                                                 word.begin() + static_cast<std::ptrdiff_t>(close),
                                                 '['));
-    if (open <= 1) return word.substr(0, close + 1);
+    if (open <= 1) {
+      // Only punctuation or another bracketed word may go on the next line: a
+      // word that merely starts with brackets ("[a]bc") is held whole.
+      const std::string_view rest = word.substr(close + 1);
+      const bool apart = rest.empty() || rest.front() == '[' || StartsLeaningOnWord(rest);
+      return apart ? word.substr(0, close + 1) : word;
+    }
     --open;
     from = close + 1;
   }

@@ -12,8 +12,9 @@ namespace plaindoc {
 bool StartsLeaningOnWord(std::string_view text);
 
 // The part of a word that a line must hold whole: of a bracketed word, as a
-// link's target is written, up to the "]" that closes it, so that what leans on
-// it may go on the next line of a narrow cell; of any other word, all of it.
+// link's target is written, up to the "]" that closes it when punctuation or
+// another bracketed word follows, so that what leans on it may go on the next
+// line of a narrow cell; of any other word, all of it.
 // Most words start otherwise, and are told apart inline.
 std::string_view BracketedPartOf(std::string_view word);
 inline std::string_view WholePartOf(std::string_view word) {
