@@ -53,18 +53,28 @@ constexpr std::uint32_t kHtml = NameNumber("html");
 // closes: far enough for any real page, and a bound for a hostile one.
 constexpr int kImpliedReach = 64;
 
+// The characters of a word that a reader sees, as bits 0x80 of their first bytes.
+std::uint64_t SeenBytes(std::uint64_t word) {
+  // A byte 10xxxxxx continues a sequence: its top bit set and the next one clear.
+  const std::uint64_t continuing = word & ~(word << 1) & 0x8080808080808080;
+  return Unmarked(BytesBelow(word, ' ' + 1) | continuing);
+}
+
+// One bit a byte, summed into the top byte by one multiplication.
+std::int32_t MarkedCount(std::uint64_t marks) {
+  return static_cast<std::int32_t>(((marks >> 7) * 0x0101010101010101) >> 56);
+}
+
 // Characters that a reader sees: not blanks (nor other bytes below the space),
-// and each UTF-8 sequence once; eight bytes at a time.
-std::int32_t CountCharacters(const char* from, const char* to) {
+// and each UTF-8 sequence once; eight bytes at a time, the last few too when the
+// text goes on to `limit`.
+std::int32_t CountCharacters(const char* from, const char* to, const char* limit) {
   std::int32_t count = 0;
   const char* c = from;
-  for (; c + kWordBytes <= to; c += kWordBytes) {
-    const std::uint64_t word = LoadWord(c);
-    // A byte 10xxxxxx continues a sequence: its top bit set and the next one clear.
-    const std::uint64_t continuing = word & ~(word << 1) & 0x8080808080808080;
-    const std::uint64_t seen = Unmarked(BytesBelow(word, ' ' + 1) | continuing);
-    // One bit a byte, summed into the top byte by one multiplication.
-    count += static_cast<std::int32_t>(((seen >> 7) * 0x0101010101010101) >> 56);
+  for (; c + kWordBytes <= to; c += kWordBytes) count += MarkedCount(SeenBytes(LoadWord(c)));
+  if (c < to && c + kWordBytes <= limit) {
+    const auto kept = static_cast<std::size_t>(to - c);
+    return count + MarkedCount(KeepBytes(SeenBytes(LoadWord(c)), kept));
   }
   for (; c < to; ++c) {
     const auto byte = static_cast<unsigned char>(*c);
@@ -130,6 +140,8 @@ Pos NameEnd(std::string_view text, Pos from) {
 // An element name of a tag: where it ends, its number and its element.
 struct ElementName {
   Pos end = 0;
+  // Where the tag ends when a ">" ends its name, no quote before it; else -1.
+  Pos tag_end = -1;
   std::uint32_t number = 0;
   const OutlineElement* element = &kOtherElement;
 };
@@ -153,6 +165,7 @@ ElementName NameAt(std::string_view text, Pos from) {
     const std::size_t length = FirstMarked(BytesBelow(word, '0') | BytesEqual(word, '>'));
     if (length < kWordBytes && EndsElementName(text[static_cast<std::size_t>(from) + length])) {
       found.end = from + static_cast<Pos>(length);
+      if (text[static_cast<std::size_t>(found.end)] == '>') found.tag_end = found.end;
       head = LowerAsciiWord(KeepBytes(word, length));
     }
   }
@@ -218,7 +231,8 @@ struct PageOutline::Reader {
 
   void AddText(Pos from, Pos to) {
     if (from >= to) return;
-    const std::int32_t characters = CountCharacters(text.data() + from, text.data() + to);
+    const std::int32_t characters =
+        CountCharacters(text.data() + from, text.data() + to, text.data() + text.size());
     OutlineNode& block = nodes[static_cast<std::size_t>(blocks.back())];
     block.own_text += characters;
     if (links > 0) block.own_link_text += characters;
@@ -334,7 +348,7 @@ struct PageOutline::Reader {
   Pos StartTag(Pos lt) {
     const ElementName name = NameAt(text, lt + 1);
     const Pos name_end = name.end;
-    const Pos after = PastTag(text, lt);
+    const Pos after = name.tag_end >= 0 ? name.tag_end + 1 : PastTag(text, lt);
     const Pos tag_end = after - 1;
     const OutlineElement* element = name.element;
     const std::uint32_t number = name.number;
@@ -431,7 +445,7 @@ struct PageOutline::Reader {
 
   Pos EndTag(Pos lt) {
     const ElementName name = NameAt(text, lt + 2);
-    const Pos after = PastTag(text, lt);
+    const Pos after = name.tag_end >= 0 ? name.tag_end + 1 : PastTag(text, lt);
     const std::uint32_t number = name.number;
     if (number == kBody || number == kHtml || OpenCount(number) == 0) return after - 1;
     while (open.size() > 1) {
