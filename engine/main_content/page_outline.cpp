@@ -323,7 +323,7 @@ struct PageOutline::Reader {
         continue;
       }
       if (EqualIgnoringCase(n, "class") || (EqualIgnoringCase(n, "id") && !IdFromTitle(v))) {
-        const std::uint8_t says = ClassWords(v);
+        const std::uint8_t says = outline.class_words_.Of(v);
         if ((says & words::kFurniture) != 0) hints |= hint::kFurnitureWords;
         if ((says & words::kContent) != 0) hints |= hint::kContent;
         if ((says & words::kHidden) != 0) hints |= hint::kHidden;
