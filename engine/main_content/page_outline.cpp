@@ -153,42 +153,43 @@ std::uint32_t OtherNameNumber(std::string_view name) {
   return static_cast<std::uint32_t>(kOutlineElements.size()) + hash % kOtherNames;
 }
 
+// The element name that starts at `from`, byte by byte: a long name, one near the
+// end of the text, or one of no element of kOutlineElements.
+ElementName NameAtSlowly(std::string_view text, Pos from) {
+  ElementName found;
+  found.end = NameEnd(text, from);
+  const auto length = static_cast<std::size_t>(found.end - from);
+  const std::string_view name = text.substr(static_cast<std::size_t>(from), length);
+  const std::uint64_t head = LowerAsciiWord(PackBytes(name));
+  const std::uint8_t row = kNameSlots.rows[NameSlotOf(head, kNameSlots.multiplier)];
+  if (row != kNoElement && EqualIgnoringCase(kOutlineElements[row].name, name)) {
+    found.number = row;
+    found.element = &kOutlineElements[row];
+    return found;
+  }
+  found.number = OtherNameNumber(name);
+  return found;
+}
+
 // The element name that starts at `from`. Most names are told by their first eight
 // bytes, lowered at once: the first byte below "0" or a ">" among them ends the
 // name, when it is one that ends names.
 ElementName NameAt(std::string_view text, Pos from) {
-  const Pos size = static_cast<Pos>(text.size());
-  ElementName found;
-  std::uint64_t head = 0;
-  if (from + static_cast<Pos>(kWordBytes) <= size) {
+  if (from + static_cast<Pos>(kWordBytes) <= static_cast<Pos>(text.size())) {
     const std::uint64_t word = LoadWord(text.data() + from);
     const std::size_t length = FirstMarked(BytesBelow(word, '0') | BytesEqual(word, '>'));
-    if (length < kWordBytes && EndsElementName(text[static_cast<std::size_t>(from) + length])) {
-      found.end = from + static_cast<Pos>(length);
-      if (text[static_cast<std::size_t>(found.end)] == '>') found.tag_end = found.end;
-      head = LowerAsciiWord(KeepBytes(word, length));
+    const char after = length < kWordBytes ? text[static_cast<std::size_t>(from) + length] : 'a';
+    if (EndsElementName(after)) {
+      const std::uint64_t head = LowerAsciiWord(KeepBytes(word, length));
+      const std::uint8_t row = kNameSlots.rows[NameSlotOf(head, kNameSlots.multiplier)];
+      if (row != kNoElement && kNameSlots.packed[row] == head &&
+          kOutlineElements[row].name.size() == length) {
+        const Pos end = from + static_cast<Pos>(length);
+        return {end, after == '>' ? end : -1, row, &kOutlineElements[row]};
+      }
     }
   }
-  if (found.end == 0) {
-    found.end = NameEnd(text, from);
-    head = LowerAsciiWord(PackBytes(
-        text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(found.end - from))));
-  }
-  const auto length = static_cast<std::size_t>(found.end - from);
-  const std::uint8_t row = kNameSlots.rows[NameSlotOf(head, kNameSlots.multiplier)];
-  if (row != kNoElement) {
-    const std::string_view known = kOutlineElements[row].name;
-    if (known.size() == length &&
-        (length <= kWordBytes
-             ? kNameSlots.packed[row] == head
-             : EqualIgnoringCase(known, text.substr(static_cast<std::size_t>(from), length)))) {
-      found.number = row;
-      found.element = &kOutlineElements[row];
-      return found;
-    }
-  }
-  found.number = OtherNameNumber(text.substr(static_cast<std::size_t>(from), length));
-  return found;
+  return NameAtSlowly(text, from);
 }
 
 // The first letters of the attributes that the choice asks about: class, id, role,
