@@ -155,7 +155,7 @@ std::uint32_t OtherNameNumber(std::string_view name) {
 
 // The element name that starts at `from`, byte by byte: a long name, one near the
 // end of the text, or one of no element of kOutlineElements.
-ElementName NameAtSlowly(std::string_view text, Pos from) {
+[[gnu::noinline]] ElementName NameAtSlowly(std::string_view text, Pos from) {
   ElementName found;
   found.end = NameEnd(text, from);
   const auto length = static_cast<std::size_t>(found.end - from);
