@@ -53,18 +53,28 @@ constexpr std::uint32_t kHtml = NameNumber("html");
 // closes: far enough for any real page, and a bound for a hostile one.
 constexpr int kImpliedReach = 64;
 
+// The characters of a word that a reader sees, as bits 0x80 of their first bytes.
+std::uint64_t SeenBytes(std::uint64_t word) {
+  // A byte 10xxxxxx continues a sequence: its top bit set and the next one clear.
+  const std::uint64_t continuing = word & ~(word << 1) & 0x8080808080808080;
+  return Unmarked(BytesBelow(word, ' ' + 1) | continuing);
+}
+
+// One bit a byte, summed into the top byte by one multiplication.
+std::int32_t MarkedCount(std::uint64_t marks) {
+  return static_cast<std::int32_t>(((marks >> 7) * 0x0101010101010101) >> 56);
+}
+
 // Characters that a reader sees: not blanks (nor other bytes below the space),
-// and each UTF-8 sequence once; eight bytes at a time.
-std::int32_t CountCharacters(const char* from, const char* to) {
+// and each UTF-8 sequence once; eight bytes at a time, the last few too when the
+// text goes on to `limit`.
+std::int32_t CountCharacters(const char* from, const char* to, const char* limit) {
   std::int32_t count = 0;
   const char* c = from;
-  for (; c + kWordBytes <= to; c += kWordBytes) {
-    const std::uint64_t word = LoadWord(c);
-    // A byte 10xxxxxx continues a sequence: its top bit set and the next one clear.
-    const std::uint64_t continuing = word & ~(word << 1) & 0x8080808080808080;
-    const std::uint64_t seen = Unmarked(BytesBelow(word, ' ' + 1) | continuing);
-    // One bit a byte, summed into the top byte by one multiplication.
-    count += static_cast<std::int32_t>(((seen >> 7) * 0x0101010101010101) >> 56);
+  for (; c + kWordBytes <= to; c += kWordBytes) count += MarkedCount(SeenBytes(LoadWord(c)));
+  if (c < to && c + kWordBytes <= limit) {
+    const auto kept = static_cast<std::size_t>(to - c);
+    return count + MarkedCount(KeepBytes(SeenBytes(LoadWord(c)), kept));
   }
   for (; c < to; ++c) {
     const auto byte = static_cast<unsigned char>(*c);
@@ -130,6 +140,8 @@ Pos NameEnd(std::string_view text, Pos from) {
 // An element name of a tag: where it ends, its number and its element.
 struct ElementName {
   Pos end = 0;
+  // Where the tag ends when a ">" ends its name, no quote before it; else -1.
+  Pos tag_end = -1;
   std::uint32_t number = 0;
   const OutlineElement* element = &kOtherElement;
 };
@@ -141,41 +153,43 @@ std::uint32_t OtherNameNumber(std::string_view name) {
   return static_cast<std::uint32_t>(kOutlineElements.size()) + hash % kOtherNames;
 }
 
+// The element name that starts at `from`, byte by byte: a long name, one near the
+// end of the text, or one of no element of kOutlineElements.
+[[gnu::noinline]] ElementName NameAtSlowly(std::string_view text, Pos from) {
+  ElementName found;
+  found.end = NameEnd(text, from);
+  const auto length = static_cast<std::size_t>(found.end - from);
+  const std::string_view name = text.substr(static_cast<std::size_t>(from), length);
+  const std::uint64_t head = LowerAsciiWord(PackBytes(name));
+  const std::uint8_t row = kNameSlots.rows[NameSlotOf(head, kNameSlots.multiplier)];
+  if (row != kNoElement && EqualIgnoringCase(kOutlineElements[row].name, name)) {
+    found.number = row;
+    found.element = &kOutlineElements[row];
+    return found;
+  }
+  found.number = OtherNameNumber(name);
+  return found;
+}
+
 // The element name that starts at `from`. Most names are told by their first eight
 // bytes, lowered at once: the first byte below "0" or a ">" among them ends the
 // name, when it is one that ends names.
 ElementName NameAt(std::string_view text, Pos from) {
-  const Pos size = static_cast<Pos>(text.size());
-  ElementName found;
-  std::uint64_t head = 0;
-  if (from + static_cast<Pos>(kWordBytes) <= size) {
+  if (from + static_cast<Pos>(kWordBytes) <= static_cast<Pos>(text.size())) {
     const std::uint64_t word = LoadWord(text.data() + from);
     const std::size_t length = FirstMarked(BytesBelow(word, '0') | BytesEqual(word, '>'));
-    if (length < kWordBytes && EndsElementName(text[static_cast<std::size_t>(from) + length])) {
-      found.end = from + static_cast<Pos>(length);
-      head = LowerAsciiWord(KeepBytes(word, length));
+    const char after = length < kWordBytes ? text[static_cast<std::size_t>(from) + length] : 'a';
+    if (EndsElementName(after)) {
+      const std::uint64_t head = LowerAsciiWord(KeepBytes(word, length));
+      const std::uint8_t row = kNameSlots.rows[NameSlotOf(head, kNameSlots.multiplier)];
+      if (row != kNoElement && kNameSlots.packed[row] == head &&
+          kOutlineElements[row].name.size() == length) {
+        const Pos end = from + static_cast<Pos>(length);
+        return {end, after == '>' ? end : -1, row, &kOutlineElements[row]};
+      }
     }
   }
-  if (found.end == 0) {
-    found.end = NameEnd(text, from);
-    head = LowerAsciiWord(PackBytes(
-        text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(found.end - from))));
-  }
-  const auto length = static_cast<std::size_t>(found.end - from);
-  const std::uint8_t row = kNameSlots.rows[NameSlotOf(head, kNameSlots.multiplier)];
-  if (row != kNoElement) {
-    const std::string_view known = kOutlineElements[row].name;
-    if (known.size() == length &&
-        (length <= kWordBytes
-             ? kNameSlots.packed[row] == head
-             : EqualIgnoringCase(known, text.substr(static_cast<std::size_t>(from), length)))) {
-      found.number = row;
-      found.element = &kOutlineElements[row];
-      return found;
-    }
-  }
-  found.number = OtherNameNumber(text.substr(static_cast<std::size_t>(from), length));
-  return found;
+  return NameAtSlowly(text, from);
 }
 
 // The first letters of the attributes that the choice asks about: class, id, role,
@@ -218,7 +232,8 @@ struct PageOutline::Reader {
 
   void AddText(Pos from, Pos to) {
     if (from >= to) return;
-    const std::int32_t characters = CountCharacters(text.data() + from, text.data() + to);
+    const std::int32_t characters =
+        CountCharacters(text.data() + from, text.data() + to, text.data() + text.size());
     OutlineNode& block = nodes[static_cast<std::size_t>(blocks.back())];
     block.own_text += characters;
     if (links > 0) block.own_link_text += characters;
@@ -309,7 +324,7 @@ struct PageOutline::Reader {
         continue;
       }
       if (EqualIgnoringCase(n, "class") || (EqualIgnoringCase(n, "id") && !IdFromTitle(v))) {
-        const std::uint8_t says = ClassWords(v);
+        const std::uint8_t says = outline.class_words_.Of(v);
         if ((says & words::kFurniture) != 0) hints |= hint::kFurnitureWords;
         if ((says & words::kContent) != 0) hints |= hint::kContent;
         if ((says & words::kHidden) != 0) hints |= hint::kHidden;
@@ -334,7 +349,7 @@ struct PageOutline::Reader {
   Pos StartTag(Pos lt) {
     const ElementName name = NameAt(text, lt + 1);
     const Pos name_end = name.end;
-    const Pos after = PastTag(text, lt);
+    const Pos after = name.tag_end >= 0 ? name.tag_end + 1 : PastTag(text, lt);
     const Pos tag_end = after - 1;
     const OutlineElement* element = name.element;
     const std::uint32_t number = name.number;
@@ -431,7 +446,7 @@ struct PageOutline::Reader {
 
   Pos EndTag(Pos lt) {
     const ElementName name = NameAt(text, lt + 2);
-    const Pos after = PastTag(text, lt);
+    const Pos after = name.tag_end >= 0 ? name.tag_end + 1 : PastTag(text, lt);
     const std::uint32_t number = name.number;
     if (number == kBody || number == kHtml || OpenCount(number) == 0) return after - 1;
     while (open.size() > 1) {

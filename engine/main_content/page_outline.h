@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/main_content/class_words_memo.h"
 #include "engine/main_content/outline_elements.h"
 
 namespace plaindoc {
@@ -68,6 +69,7 @@ class PageOutline {
   std::int32_t body_ = 0;
   // Open elements by name number, while a page is read.
   std::vector<std::int32_t> open_count_;
+  ClassWordsMemo class_words_;
 };
 
 }  // namespace plaindoc

@@ -200,6 +200,18 @@ TEST(MainContent, KeepsFurnitureNamesThatHoldTheArticle) {
   EXPECT_EQ(text.find("Links elsewhere"), std::string::npos) << text;
 }
 
+// Class values read once are remembered: two of one size and the same first,
+// middle and last letters are still told apart, whichever comes first.
+TEST(MainContent, TellsAlikeClassValuesApart) {
+  const std::string sidebar = "<div class=\"sidebar\"><p>Links elsewhere on the site.</p></div>";
+  const std::string alike = "<div class=\"saaebar\"><p>Gauges read at the bridge.</p></div>";
+  for (const std::string& page : {Page(sidebar, alike, ""), Page("", alike, sidebar)}) {
+    const std::string text = MainText(page);
+    EXPECT_NE(text.find("Gauges read"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Links elsewhere"), std::string::npos) << text;
+  }
+}
+
 TEST(MainContent, KeepsThePageWhenNoContentStandsOut) {
   const std::string_view pages[] = {
       // Whole bodies that are the article.
