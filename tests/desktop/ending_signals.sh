@@ -13,29 +13,8 @@ strace=/usr/bin/strace
   exit 77
 }
 
-work=$(mktemp -d)
-pid=
-cleanup() {
-  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-# Runs a check every 0.1 s until it holds, for at most $1 seconds.
-wait_for() {
-  local until=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    [ "$SECONDS" -lt "$until" ] || return 1
-    sleep 0.1
-  done
-}
-
-unset QT_QPA_PLATFORM
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$(realpath "$0")")/x11_leaks.supp:print_suppressions=0"
+# shellcheck source=desktop_lib.sh
+. "$(dirname "$(realpath "$0")")/desktop_lib.sh"
 mkdir -p "$work/docs" "$work/config"
 docs="$work/docs"
 echo '<b>bee</b>' >"$docs/b.htm"
@@ -43,9 +22,8 @@ echo '<b>bee</b>' >"$docs/b.htm"
 # Only renames in the folder of the output are stopped. strace's pid is the one
 # waited for; the window is found by its title alone, the
 # only window on this server.
-window() { xdotool search --all --onlyvisible --name '^Plaindoc v1.2/32-bit$' 2>/dev/null | head -n 1; }
+window() { titled_windows | head -n 1; }
 shown() { [ -n "$(window)" ]; }
-ended() { [ -z "$(ps -o stat= -p "$pid" | grep -v Z)" ]; }
 
 renames=rename,renameat,renameat2
 for signal in HUP QUIT PIPE INT TERM; do

@@ -9,26 +9,8 @@ plaindoc=$(realpath "$1")
 convert=$(realpath "$2")
 shift 2
 
-work=$(mktemp -d)
-pid=
-cleanup() {
-  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-# Runs a check every 0.1 s until it holds, for at most $1 seconds.
-wait_for() {
-  local until=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    [ "$SECONDS" -lt "$until" ] || return 1
-    sleep 0.1
-  done
-}
+# shellcheck source=desktop_lib.sh
+. "$(dirname "$(realpath "$0")")/desktop_lib.sh"
 
 mkdir -p "$work/docs" "$work/expected" "$work/config"
 cp "$@" "$work/docs/"
@@ -36,14 +18,10 @@ cp "$@" "$work/expected/"
 "$convert" "$work"/expected/*.html
 docs=$(cd "$work/docs" && pwd -P)
 
-# The window on the X server named by DISPLAY, whatever the test runner chose.
-unset QT_QPA_PLATFORM
-# In a sanitizer build, what the X platform's libraries keep is no leak of ours.
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$(realpath "$0")")/x11_leaks.supp:print_suppressions=0"
 (cd "$docs" && exec env XDG_CONFIG_HOME="$work/config" "$plaindoc") &
 pid=$!
 
-window() { xdotool search --all --onlyvisible --pid "$pid" --name '^Plaindoc v1.2/32-bit$' 2>/dev/null | head -n 1; }
+window() { titled_windows --pid "$pid" | head -n 1; }
 shown() { [ -n "$(window)" ]; }
 wait_for 60 shown || fail "the window did not appear"
 timeout 10 xdotool windowfocus --sync "$(window)" || fail "the window could not be given the focus"
@@ -63,8 +41,6 @@ wait_for 60 converted "${pages[@]}" && wait_for 30 shown || {
 }
 
 xdotool key Escape
-# Ended, or a zombie that only waits to be reaped.
-ended() { [ -z "$(ps -o stat= -p "$pid" | grep -v Z)" ]; }
 wait_for 30 ended || fail "Esc did not close the window"
 status=0
 wait "$pid" || status=$?

@@ -7,29 +7,8 @@
 set -euo pipefail
 plaindoc=$(realpath "$1")
 
-work=$(mktemp -d)
-pid=
-cleanup() {
-  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-# Runs a check every 0.1 s until it holds, for at most $1 seconds.
-wait_for() {
-  local until=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    [ "$SECONDS" -lt "$until" ] || return 1
-    sleep 0.1
-  done
-}
-
-unset QT_QPA_PLATFORM
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$(realpath "$0")")/x11_leaks.supp:print_suppressions=0"
+# shellcheck source=desktop_lib.sh
+. "$(dirname "$(realpath "$0")")/desktop_lib.sh"
 mkdir -p "$work/start" "$work/config/plaindoc"
 ini="$work/config/plaindoc/Plaindoc.ini"
 
@@ -37,13 +16,11 @@ start() {
   (cd "$work/start" && exec env XDG_CONFIG_HOME="$work/config" "$plaindoc") &
   pid=$!
 }
-named() { xdotool search --all --onlyvisible --pid "$pid" --name "$1" 2>/dev/null | head -n 1; }
-main_window() { named '^Plaindoc v1.2/32-bit$'; }
+main_window() { titled_windows --pid "$pid" | head -n 1; }
 # The main window and a message box over it share the title.
-boxes() { xdotool search --all --onlyvisible --pid "$pid" --name '^Plaindoc v1.2/32-bit$' 2>/dev/null | wc -l; }
+boxes() { titled_windows --pid "$pid" | wc -l; }
 shown() { [ -n "$(main_window)" ]; }
 box_shown() { [ "$(boxes)" -ge "$1" ]; }
-ended() { [ -z "$(ps -o stat= -p "$pid" | grep -v Z)" ]; }
 finish() {
   wait_for 30 ended || fail "$1"
   local status=0
