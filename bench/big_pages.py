@@ -23,6 +23,8 @@ import subprocess
 import sys
 import tempfile
 
+import callgrind
+
 HERE = pathlib.Path(__file__).resolve().parent
 ORDER = ("today-400k", "today-2m", "today-20m", "text-400k", "text-20m")
 
@@ -57,14 +59,7 @@ def run(convert, pages):
 
 
 def instructions(convert, pages):
-    with tempfile.NamedTemporaryFile(prefix="callgrind.") as out:
-        subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out.name}",
-                        *command(convert, pages)],
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
-        for line in pathlib.Path(out.name).read_text().splitlines():
-            if line.startswith("summary:"):
-                return int(line.split()[1])
-    raise RuntimeError(f"callgrind gave no count for {pages[0]}")
+    return callgrind.instructions(command(convert, pages), pages[0])
 
 
 def main():

@@ -24,7 +24,8 @@ import re
 import statistics
 import subprocess
 import sys
-import tempfile
+
+import callgrind
 
 REPO = pathlib.Path(__file__).resolve().parent.parent
 MODES = {"8-bit": [], "UTF-8": ["-u"]}
@@ -74,14 +75,7 @@ def failures(convert, mode, files):
 
 
 def instructions(convert, mode, files):
-    with tempfile.NamedTemporaryFile(prefix="callgrind.") as out:
-        subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out.name}",
-                        *command(convert, mode, files)],
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
-        for line in pathlib.Path(out.name).read_text().splitlines():
-            if line.startswith("summary:"):
-                return int(line.split()[1])
-    raise RuntimeError(f"callgrind gave no count for {mode}")
+    return callgrind.instructions(command(convert, mode, files), mode)
 
 
 def cpu_seconds(convert, mode, files):
