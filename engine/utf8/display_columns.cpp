@@ -107,6 +107,19 @@ struct Sequence {
   return {0, 0};
 }
 
+// The code point beyond ASCII at data[0..left) and its length in bytes: what
+// ReadSequence leaves is read by utf8proc, and a byte it cannot read either is
+// U+FFFD, one byte long.
+[[gnu::always_inline]] inline Sequence ReadCodePoint(const utf8proc_uint8_t* data,
+                                                     utf8proc_ssize_t left) {
+  Sequence sequence = ReadSequence(data, left);
+  if (sequence.length == 0) {
+    sequence.length = utf8proc_iterate(data, left, &sequence.cp);
+    if (sequence.length < 1) return {0xFFFD, 1};
+  }
+  return sequence;
+}
+
 // FitColumns from `ascii`, the first byte that is not ASCII, on: cluster by
 // cluster. Kept out of FitColumns, whose ASCII lines are most lines. A plain
 // character after a plain one (generated/character_classes.h) starts a cluster
@@ -177,16 +190,9 @@ struct Sequence {
     utf8proc_int32_t cp = data[i];
     utf8proc_ssize_t length = 1;
     if (cp >= 0x80) {
-      const Sequence sequence = ReadSequence(data + i, size - i);
+      const Sequence sequence = ReadCodePoint(data + i, size - i);
       cp = sequence.cp;
       length = sequence.length;
-      if (length == 0) {
-        length = utf8proc_iterate(data + i, size - i, &cp);
-        if (length < 1) {
-          cp = 0xFFFD;
-          length = 1;
-        }
-      }
     }
     const std::uint8_t character_class = CharacterClass(static_cast<char32_t>(cp));
     const bool plain = (character_class & kClassPlain) != 0;
@@ -278,16 +284,7 @@ std::size_t DisplayColumns(std::string_view text) {
       i += static_cast<utf8proc_ssize_t>(run);
       continue;
     }
-    const Sequence sequence = ReadSequence(data + i, size - i);
-    utf8proc_int32_t cp = sequence.cp;
-    utf8proc_ssize_t length = sequence.length;
-    if (length == 0) {
-      length = utf8proc_iterate(data + i, size - i, &cp);
-      if (length < 1) {
-        cp = 0xFFFD;
-        length = 1;
-      }
-    }
+    const auto [cp, length] = ReadCodePoint(data + i, size - i);
     const std::uint8_t character_class = CharacterClass(static_cast<char32_t>(cp));
     columns += (character_class & kClassPlain) != 0 ? character_class & kClassWidthMask
                                                     : CodePointColumns(cp);
