@@ -110,7 +110,15 @@ std::optional<std::size_t> Converter::MarkEnd(const OpenMark& open) const {
 
 void Converter::CloseMark(const OpenMark& open, std::string_view close) {
   if (open.mark.empty()) return;
-  std::string& line = state_.CurrentLine;
+  if (InTable() && text_.layout.text_open && !state_.CurrentLine.empty() &&
+      state_.CurrentLine.find_first_not_of(' ') == std::string::npos) {
+    // The words before these blanks went to the cell already, however often the
+    // scan stopped: the mark goes after them there, as if they had waited here.
+    MoveTextToCell();
+  }
+  std::string& line = state_.CurrentLine.empty() && InTable() && text_.layout.text_open
+                          ? CellBlocks().back().text
+                          : state_.CurrentLine;
   const std::optional<std::size_t> end = MarkEnd(open);
   if (end && line.find_first_not_of(' ', *end) == std::string::npos) {
     // The blanks stay: they separate what came before from what follows.

@@ -159,5 +159,20 @@ TEST(PlainRuns, GiveTheLinesOfAByteAtATimeScanInTheUtf8Mode) {
   }
 }
 
+// A mark that closes after blanks, in a table, once the words before them have
+// gone to their cell: it closes after those words, however often progress is asked.
+TEST(PlainRuns, CloseAMarkInACellAsAByteAtATimeScanDoes) {
+  constexpr EngineOptions kText{.mode = TextMode::kUtf8};
+  for (const std::string_view html :
+       {"<table>\x07\x01\x14\x01\x01\x01\x19 <i>\xff\xff\x01\x19 </i>",
+        "<table>xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx <i>word </i>end",
+        "<table><tr><td>xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx <b>bold  </b>x"}) {
+    MarkedHost every_step({}, false, -1);
+    MarkedHost one_run({}, true, -1);
+    EXPECT_EQ(ConvertWith(one_run, html, kText), ConvertWith(every_step, html, kText))
+        << Visible(html);
+  }
+}
+
 }  // namespace
 }  // namespace plaindoc::testing
