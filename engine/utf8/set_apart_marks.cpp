@@ -119,7 +119,16 @@ void Converter::CloseMark(const OpenMark& open, std::string_view close) {
   std::string& line = state_.CurrentLine.empty() && InTable() && text_.layout.text_open
                           ? CellBlocks().back().text
                           : state_.CurrentLine;
-  const std::optional<std::size_t> end = MarkEnd(open);
+  std::optional<std::size_t> end = MarkEnd(open);
+  if (&line != &state_.CurrentLine) {
+    // Gone to the cell with its text: the mark is the one that ends the cell's
+    // words, when nothing but blanks stands after it.
+    const std::size_t words = line.find_last_not_of(' ') + 1;
+    const std::size_t size = open.mark.size();
+    end = words >= size && line.compare(words - size, size, open.mark) == 0
+              ? std::optional<std::size_t>(words)
+              : std::nullopt;
+  }
   if (end && line.find_first_not_of(' ', *end) == std::string::npos) {
     // The blanks stay: they separate what came before from what follows.
     line.erase(*end - open.mark.size(), open.mark.size());

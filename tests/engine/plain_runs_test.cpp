@@ -160,11 +160,15 @@ TEST(PlainRuns, GiveTheLinesOfAByteAtATimeScanInTheUtf8Mode) {
 }
 
 // A mark that closes after blanks, in a table, once the words before them have
-// gone to their cell: it closes after those words, however often progress is asked.
+// gone to their cell, closes after those words, and one around nothing goes,
+// however often progress is asked.
 TEST(PlainRuns, CloseAMarkInACellAsAByteAtATimeScanDoes) {
   constexpr EngineOptions kText{.mode = TextMode::kUtf8};
   for (const std::string_view html :
-       {"<table>\x07\x01\x14\x01\x01\x01\x19 <i>\xff\xff\x01\x19 </i>",
+       {"<table>"
+        "x\xf6\xff\xff\x7f\x01\xef\xbb\xbf\xff\xff\xff\xff\x11\x01\x04\xff\xff\xff\xff\xff\xff\xff"
+        "\xff\xff\x7f\x01\x0b<q></q>",
+        "<table>\x07\x01\x14\x01\x01\x01\x19 <i>\xff\xff\x01\x19 </i>",
         "<table>xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx <i>word </i>end",
         "<table><tr><td>xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx <b>bold  </b>x"}) {
     MarkedHost every_step({}, false, -1);
