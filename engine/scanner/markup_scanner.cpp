@@ -216,8 +216,13 @@ void Converter::WrapCurrentLine() {
     // bytes, and no margin leaves fewer than kNarrowestText columns.
     if (size <= kNarrowestText) return;
     if (InTable()) {
-      // A cell's text is laid out when its table ends: it is only moved along.
-      if (size > kMinLineLength && !TargetWaits()) MoveTextToCell();
+      // A cell's text is laid out when its table ends: it is only moved along,
+      // but not while a mark is open, which its end tag may still take back or
+      // rewrite in CurrentLine, unless the text passes the line's length.
+      const bool marks_open = !text_.emphasis.Empty() || !text_.set_apart.Empty();
+      const bool due = marks_open ? size > static_cast<std::size_t>(host_.LineLength())
+                                  : size > kMinLineLength;
+      if (due && !TargetWaits()) MoveTextToCell();
       return;
     }
     // Most steps leave a line that still fits the width left: told here, without

@@ -41,6 +41,7 @@ class OpenMarks {
   // Whether a mark opened now would only be counted. Once one is, none is kept
   // until the counted ones are closed: they stay the innermost of their kinds.
   bool Full() const { return marks_.size() >= kMostOpen || counted_ > 0; }
+  bool Empty() const { return marks_.empty() && counted_ == 0; }
   void Push(const OpenMark& mark) {
     ++open_[Index(mark.kind)];
     if (Full()) {
