@@ -220,8 +220,8 @@ void Converter::WrapCurrentLine() {
       // but not while a mark is open, which its end tag may still take back or
       // rewrite in CurrentLine, unless the text passes the line's length.
       const bool marks_open = !text_.emphasis.Empty() || !text_.set_apart.Empty();
-      const bool due = marks_open ? size > static_cast<std::size_t>(host_.LineLength())
-                                  : size > kMinLineLength;
+      const bool due =
+          marks_open ? size > static_cast<std::size_t>(host_.LineLength()) : size > kMinLineLength;
       if (due && !TargetWaits()) MoveTextToCell();
       return;
     }
